@@ -1,0 +1,107 @@
+#include "client/world/Bullets.h"
+
+namespace {
+
+constexpr int FlightStep = 20;     // pixels per tick
+constexpr int Damage = 5;          // health per hit
+constexpr int32_t MaxMoney = 100;
+constexpr int HitBoxWidth = 60;    // px..px+60 inclusive: 61 columns
+constexpr int HitBoxHeight = 50;   // py..py+50 inclusive: the top 51 rows
+
+// Positions may come from other clients' state lines: wrap rather than overflow.
+int32_t Wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
+
+bool InHitBox(const TPlayerState& p, const TBullet& b) {
+  const int64_t px = p.X, py = p.Y;
+  return px <= b.X && b.X <= px + HitBoxWidth && py <= b.Y && b.Y <= py + HitBoxHeight;
+}
+
+bool InLiveArea(const TBullet& b) {
+  return b.X > 0 && b.X < 800 && b.Y > 0 && b.Y < 600;
+}
+
+void HitPass(TWorld& world) {
+  for (int i = 1; i <= MaxBulletSlot; ++i) {
+    TBullet& b = world.Bullets[i];
+    if (b.Free) continue;
+    for (int j = 1; j <= MaxPlayerSlot; ++j) {
+      TPlayerState& p = world.Players[j];
+      if (p.Health == 0 || !InHitBox(p, b)) continue;
+      p.Health = p.Health > Damage ? static_cast<uint8_t>(p.Health - Damage) : 0;
+      b.Free = 1;
+      if (b.Owner == world.FMySlot && world.FMoney < MaxMoney) ++world.FMoney;
+      break;
+    }
+  }
+}
+
+void FlightPass(TWorld& world) {
+  const TGrid& passable = world.FPassable;
+  for (int i = 1; i <= MaxBulletSlot; ++i) {
+    TBullet& b = world.Bullets[i];
+    if (!InLiveArea(b)) {
+      b.Free = 1;
+      continue;
+    }
+    if (b.Free) continue;
+    if (passable.At(b.Y, b.X) != 1) {
+      b.Free = 1;
+      continue;
+    }
+    // Only the pixel 20 ahead decides; the ones in between are never looked at.
+    int dx = 0, dy = 0;
+    switch (b.Dir) {
+      case DirDown: dy = FlightStep; break;
+      case DirUp: dy = -FlightStep; break;
+      case DirRight: dx = FlightStep; break;
+      case DirLeft: dx = -FlightStep; break;
+      default: b.Free = 1; continue;
+    }
+    if (passable.At(b.Y + dy, b.X + dx) == 1) {
+      b.X += dx;
+      b.Y += dy;
+    } else {
+      b.Free = 1;
+    }
+  }
+}
+
+}  // namespace
+
+std::optional<TPoint> BulletStart(int32_t x, int32_t y, uint8_t dir, int32_t spread) {
+  const int64_t x64 = x, y64 = y;
+  switch (dir) {
+    case DirDown: return TPoint{Wrap(x64 + 20 + spread), Wrap(y64 + 72)};
+    case DirUp: return TPoint{Wrap(x64 + 40 + spread), Wrap(y64 - 12)};
+    case DirRight: return TPoint{Wrap(x64 + 72), Wrap(y64 + 20 + spread)};
+    case DirLeft: return TPoint{Wrap(x64 - 12), Wrap(y64 + 20 + spread)};
+    default: return std::nullopt;
+  }
+}
+
+void CreateBullet(TWorld& world, int32_t x, int32_t y, uint8_t team, uint8_t dir, uint8_t owner) {
+  // Both draws happen on every call, so the sequence does not depend on
+  // whether the shot finds a slot.
+  const int32_t a = static_cast<int32_t>(world.FSpread.Next(5));
+  const int32_t b = static_cast<int32_t>(world.FSpread.Next(10));
+  const std::optional<TPoint> start = BulletStart(x, y, dir, a - b);
+  if (!start) return;
+
+  for (int i = 1; i <= MaxBulletSlot; ++i) {
+    TBullet& bullet = world.Bullets[i];
+    if (!bullet.Free) continue;
+    bullet.X = start->X;
+    bullet.Y = start->Y;
+    bullet.Dir = dir;
+    bullet.Team = team;
+    bullet.Free = 0;
+    bullet.Owner = owner;
+    return;
+  }
+  // Table full: the shot is dropped.
+}
+
+void PoletPuli(TWorld& world) {
+  HitPass(world);
+  FlightPass(world);
+}

@@ -1,0 +1,79 @@
+#include "client/world/Keyboard.h"
+
+#include "client/world/Probes.h"
+#include "platform/Convert.h"
+
+namespace {
+
+constexpr uint16_t FullAmmo = 100;
+constexpr uint8_t FullHealth = 100;
+
+// "B" and "b", and the letter on the same key of a Russian layout, in cp1251.
+bool IsBuyKey(uint8_t ch) { return ch == 66 || ch == 98 || ch == 200 || ch == 232; }
+
+bool IsCounterTerrorist(const std::string& team) { return team == "1"; }
+
+}  // namespace
+
+bool InsideBase(const std::string& team, int32_t x, int32_t y) {
+  if (IsCounterTerrorist(team)) return x >= 720 && x <= 800 && y >= 520 && y <= 600;
+  return x >= 0 && x <= 80 && y >= 0 && y <= 80;
+}
+
+TPoint RespawnPlace(const std::string& team) {
+  return IsCounterTerrorist(team) ? TPoint{730, 530} : TPoint{0, 0};
+}
+
+TKeyDownResult KeyDown(TWorld& world, uint16_t key) {
+  const TPlayerState& me = world.LocalPlayer();
+  switch (key) {
+    case VkEscape: return TKeyDownResult::Leave;
+    case VkEnter: world.FKeyFire = 1; break;
+    case VkDown: world.FKeyDown = 1; break;
+    case VkUp: world.FKeyUp = 1; break;
+    case VkRight: world.FKeyRight = 1; break;
+    case VkLeft: world.FKeyLeft = 1; break;
+    case VkSpace:
+      // Exactly when gravity would not pull: on a ladder or on ground. Below
+      // the grid counts as ground.
+      if (!world.FJumping && (LadderUnder(world, me.X, me.Y) || !FloorBelowOpen(world, me.X, me.Y)))
+        world.FJumping = 1;
+      break;
+    default: break;
+  }
+  return TKeyDownResult::None;
+}
+
+void KeyUp(TWorld& world, uint16_t key) {
+  switch (key) {
+    case VkEnter: {
+      world.FKeyFire = 0;
+      const int32_t slot = StrToInt(world.FCallsign);
+      if (slot >= 0 && slot <= MaxPlayerSlot) world.Players[slot].Firing = 0;
+      break;
+    }
+    case VkDown: world.FKeyDown = 0; break;
+    case VkUp: world.FKeyUp = 0; break;
+    case VkRight: world.FKeyRight = 0; break;
+    case VkLeft: world.FKeyLeft = 0; break;
+    default: break;
+  }
+}
+
+void KeyPress(TWorld& world, uint8_t character) {
+  const TPlayerState& me = world.LocalPlayer();
+  if (IsBuyKey(character) && InsideBase(world.FTeam, me.X, me.Y)) world.FAmmo = FullAmmo;
+}
+
+void HalfSecondTick(TWorld& world) {
+  world.FTileFrame = static_cast<uint8_t>(1 - world.FTileFrame);
+  TPlayerState& me = world.LocalPlayer();
+  if (me.Health != 0) return;
+  // Facing, walking frame, firing and the jump are left as they were.
+  me.Health = FullHealth;
+  world.FAmmo = FullAmmo;
+  world.FMoney = 0;
+  const TPoint place = RespawnPlace(world.FTeam);
+  me.X = place.X;
+  me.Y = place.Y;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Reading a map file into the text layers, the objects and both grids.
+#include <filesystem>
+
+#include "client/world/World.h"
+
+class TLineList;
+
+// Where the terrain picture is composed. The display implements it; the
+// world only says which tile goes where.
+class TMapPicture {
+public:
+  virtual ~TMapPicture() = default;
+  // Tile `digit` (0..9) at cell row 1..30, column 1..40. Called row by row,
+  // each row left to right, as each terrain character is converted.
+  virtual void DrawTile(int row, int column, int digit) = 0;
+  // Every tile is drawn and both grids are built: make the map surface.
+  virtual void Finish() = 0;
+};
+
+// Loads the map. Errors are thrown (EFOpenError, EListError, EConvertError)
+// after everything filled up to that point has been kept; nothing later runs.
+// The grids are only ever set, never cleared.
+void LoadMap(TWorld& world, const std::filesystem::path& path, TMapPicture* picture = nullptr);
+void LoadMap(TWorld& world, const TLineList& lines, TMapPicture* picture = nullptr);

@@ -1,0 +1,84 @@
+#include "protocol/Messages.h"
+
+#include "protocol/FieldReader.h"
+
+namespace {
+
+// "Информация: в игре " and " человек" in code page 1251.
+constexpr std::string_view InfoPrefix =
+    "\xC8\xED\xF4\xEE\xF0\xEC\xE0\xF6\xE8\xFF: \xE2 \xE8\xE3\xF0\xE5 ";
+constexpr std::string_view InfoSuffix = " \xF7\xE5\xEB\xEE\xE2\xE5\xEA";
+
+bool SlotInRange(int32_t slot) { return slot >= 1 && slot <= MaxSlot; }
+
+}  // namespace
+
+std::string BuildHandshake(int32_t slot, std::string_view mapName, int32_t connections) {
+  std::string s = "id/" + std::to_string(slot) + "/";
+  s.append(mapName);
+  s += "/";
+  s.append(InfoPrefix);
+  s += std::to_string(connections);
+  s.append(InfoSuffix);
+  s += "/";
+  return s;
+}
+
+std::string BuildStateLine(const TStateLine& l) {
+  std::string s;
+  s.reserve(48);
+  s += l.Callsign;
+  for (int32_t v : {l.X, l.Y, l.Dir, l.Step}) {
+    s += '/';
+    s += std::to_string(v);
+  }
+  s += '/';
+  s += l.Team;
+  for (int32_t v : {l.Firing, l.Health}) {
+    s += '/';
+    s += std::to_string(v);
+  }
+  s += '/';
+  return s;
+}
+
+std::string BuildLeaveLine(std::string_view callsign) {
+  std::string s = "f/";
+  s.append(callsign);
+  s += "/";
+  return s;
+}
+
+bool IsHandshake(std::string_view message) { return message.substr(0, 2) == "id"; }
+
+bool IsLeave(std::string_view message) { return !message.empty() && message[0] == 'f'; }
+
+std::optional<THandshake> ParseHandshake(std::string_view message) {
+  const TFieldReader r(message);
+  const auto slot = r.Number(2);
+  const auto map = r.Field(3);
+  const auto info = r.Field(4);
+  if (!slot || !map || !info || *slot < 0 || *slot > MaxSlot) return std::nullopt;
+  return THandshake{*slot, std::string(*map), std::string(*info)};
+}
+
+std::optional<TParsedState> ParseStateLine(std::string_view message) {
+  const TFieldReader r(message);
+  TParsedState s;
+  int32_t* const into[] = {&s.Slot, &s.X, &s.Y, &s.Dir, &s.Step, &s.Team, &s.Firing, &s.Health};
+  for (int n = 1; n <= 8; ++n) {
+    const auto v = r.Number(n);
+    if (!v) return std::nullopt;
+    *into[n - 1] = *v;
+  }
+  if (!SlotInRange(s.Slot)) return std::nullopt;
+  return s;
+}
+
+std::optional<int32_t> ParseLeaveLine(std::string_view message) {
+  // The server reads the whole text; the 255-character limit is the client's.
+  const TFieldReader r(message, message.size());
+  const auto slot = r.Number(2);
+  if (!slot || !SlotInRange(*slot)) return std::nullopt;
+  return slot;
+}

@@ -1,0 +1,28 @@
+#include "server/ServerOptions.h"
+
+#include "protocol/FieldReader.h"
+
+std::optional<TServerOptions> ParseServerOptions(const std::vector<std::string>& args,
+                                                 std::string* error) {
+  TServerOptions options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const bool hasValue = i + 1 < args.size();
+    if (a == "--headless") {
+      options.Headless = true;
+    } else if (a == "--port" && hasValue) {
+      const auto port = ParseWireNumber(args[++i]);
+      if (!port || *port < 0 || *port > 65535) {
+        *error = "--port takes a number from 0 to 65535, not \"" + args[i] + "\"";
+        return std::nullopt;
+      }
+      options.Port = static_cast<uint16_t>(*port);
+    } else if (a == "--map" && hasValue) {
+      options.Map = args[++i];
+    } else {
+      *error = "unknown or incomplete option \"" + a + "\"\nusage: ServerDorvex [--headless] [--port N] [--map FILE]";
+      return std::nullopt;
+    }
+  }
+  return options;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// ServerDorvex [--headless] [--port N] [--map FILE]
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct TServerOptions {
+  bool Headless = false;
+  uint16_t Port = 7771;  // 0 lets the system choose (tests)
+  std::string Map;       // bare file name in maps/, UTF-8; empty = "default.map"
+};
+
+// None with a message in `error` when the arguments are not understood.
+std::optional<TServerOptions> ParseServerOptions(const std::vector<std::string>& args,
+                                                 std::string* error);

@@ -1,0 +1,155 @@
+#include "server/ServerUnit1.h"
+
+#include <QAction>
+#include <QFont>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPalette>
+#include <QPushButton>
+
+#include "platform/Cp1251.h"
+#include "platform/Reporter.h"
+#include "server/Logo.h"
+#include "server/MapList.h"
+#include "server/Settings.h"
+
+namespace {
+
+QFont PixelFont(const QString& family, int pixelHeight, bool bold = false) {
+  QFont font(family);
+  font.setPixelSize(pixelHeight);
+  font.setBold(bold);
+  return font;
+}
+
+void SetColours(QWidget* w, const QColor& background, const QColor& text) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::Base, background);
+  p.setColor(QPalette::Window, background);
+  p.setColor(QPalette::Text, text);
+  p.setColor(QPalette::WindowText, text);
+  p.setColor(QPalette::ButtonText, text);
+  w->setPalette(p);
+  w->setAutoFillBackground(true);
+}
+
+}  // namespace
+
+TForm1::TForm1(TRelayCore& core, TErrorReporter& reporter, TResolveIPv4 resolve,
+               std::function<std::string()> hostName, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      FCore(core), FReporter(reporter), FResolve(std::move(resolve)), FHostName(std::move(hostName)) {
+  setWindowTitle("Engine Taliv v0.1");
+  setFixedSize(374, 244);
+  move(225, 186);
+  setFont(PixelFont("MS Sans Serif", 11));
+  SetColours(this, QColor(192, 192, 192), Qt::black);
+
+  QMenu* game = menuBar()->addMenu("Игра");
+  New1 = game->menuAction();
+  N1 = game->addAction("Создать", this, &TForm1::N1Click);
+  N2 = game->addAction("Закончить");  // does nothing
+  IP1 = menuBar()->addAction("IP:127.0.0.1", this, &TForm1::IP1Click);
+
+  auto* client = new QWidget(this);
+  setCentralWidget(client);
+
+  ListBox2 = new QListWidget(client);
+  ListBox2->setGeometry(8, 8, 353, 169);
+  ListBox2->setFont(PixelFont("MS Sans Serif", 11, true));
+  SetColours(ListBox2, Qt::black, Qt::yellow);
+
+  Panel1 = new QWidget(client);
+  Panel1->setGeometry(8, 0, 353, 177);
+  Panel1->setFont(PixelFont("Gungsuh", 11));
+  Panel1->hide();
+
+  Label1 = new QLabel("Выберите карту игры и нажмите создать", Panel1);
+  Label1->setGeometry(8, 8, 258, 11);
+  FileListBox1 = new QListWidget(Panel1);
+  FileListBox1->setGeometry(8, 24, 225, 129);
+  SetColours(FileListBox1, Qt::black, Qt::yellow);
+  Label2 = new QLabel(Panel1);
+  Label2->move(8, 150);
+  Image1 = new QLabel(Panel1);
+  Image1->setGeometry(240, 32, 105, 25);
+  Image1->setPixmap(DorvexLogo());
+  Label4 = new QLabel("v0.2b 20.10.2004", Panel1);
+  Label4->setGeometry(240, 56, 87, 11);
+
+  SpeedButton1 = new QPushButton("Создать", Panel1);
+  SpeedButton1->setGeometry(240, 72, 105, 30);
+  SpeedButton1->setFlat(true);
+  SpeedButton1->setFont(PixelFont("Gungsuh", 13, true));
+  SetColours(SpeedButton1, QColor(192, 192, 192), Qt::yellow);
+  SpeedButton2 = new QPushButton("Отмена", Panel1);
+  SpeedButton2->setGeometry(240, 112, 105, 30);
+  SpeedButton2->setFlat(true);
+  SpeedButton2->setFont(PixelFont("Gungsuh", 13, true));
+  SetColours(SpeedButton2, QColor(192, 192, 192), Qt::green);
+
+  connect(FileListBox1, &QListWidget::currentRowChanged, this, [this] { FileListBox1Click(); });
+  connect(FileListBox1, &QListWidget::itemClicked, this, [this] { FileListBox1Click(); });
+  connect(SpeedButton1, &QPushButton::clicked, this, &TForm1::SpeedButton1Click);
+  connect(SpeedButton2, &QPushButton::clicked, this, &TForm1::SpeedButton2Click);
+}
+
+void TForm1::FormCreate() {
+  FCore.FSlots.fill(0);
+  FBaseDir = std::filesystem::current_path();
+  FCore.FMapName = "default.map";
+  IP1Click();
+}
+
+void TForm1::IP1Click() {
+  const std::string address = PublishedAddress(FHostName(), FResolve);
+  IP1->setText(QString::fromStdString("IP:" + address));
+  RunHandler(FReporter, [&] { WriteSettingsFile(FBaseDir, address); });
+}
+
+void TForm1::N1Click() {
+  // Read the folder anew each time, so maps added while the server runs show up.
+  FileListBox1->clear();
+  for (const std::string& name : ListMapFiles(FBaseDir / "maps"))
+    FileListBox1->addItem(QString::fromStdString(name));
+  FileListBox1->setCurrentRow(-1);
+  SpeedButton1->setEnabled(false);
+  ListBox2->hide();
+  Panel1->show();
+}
+
+void TForm1::FileListBox1Click() {
+  QListWidgetItem* item = FileListBox1->currentItem();
+  SpeedButton1->setEnabled(item != nullptr);
+  if (!item) return;
+  const std::filesystem::path path = FBaseDir / "maps" / item->text().toStdString();
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return;
+  RunHandler(FReporter, [&] {
+    ListBox1.LoadFromFile(path);
+    Label2->setText(QString::fromStdString(Cp1251ToUtf8(ListBox1.Strings(0))));
+    Label2->adjustSize();
+  });
+}
+
+void TForm1::SpeedButton1Click() {
+  QListWidgetItem* item = FileListBox1->currentItem();
+  if (!item) return;
+  FCore.FMapName = Utf8ToCp1251(item->text().toStdString());
+  Panel1->hide();
+  ListBox2->show();
+}
+
+void TForm1::SpeedButton2Click() {
+  Panel1->hide();
+  ListBox2->show();
+}
+
+void TForm1::ShowPlayerCount(int count) {
+  ListBox2->clear();
+  ListBox2->addItem(QString::fromStdString(PlayerCountLine(count)));
+}

@@ -1,0 +1,323 @@
+#include "server/RelayCore.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/Cp1251.h"
+
+namespace {
+
+using TSent = std::pair<TConnectionId, std::string>;
+
+// The handshake as the wire carries it, written from the readable text.
+std::string Handshake(int slot, int count, std::string_view map = "default.map") {
+  return Utf8ToCp1251("id/" + std::to_string(slot) + "/" + std::string(map) +
+                      "/Информация: в игре " + std::to_string(count) + " человек/");
+}
+
+std::string State(int callsign, int x = 730) {
+  return std::to_string(callsign) + "/" + std::to_string(x) + "/530/4/0/1/1/100/";
+}
+
+std::vector<TSent> Sent(const TRelayOutput& out) {
+  std::vector<TSent> v;
+  for (const TSend& s : out.Sends) v.emplace_back(s.To, s.Bytes);
+  return v;
+}
+
+// What one connection received, in order.
+std::vector<std::string> SentTo(const TRelayOutput& out, TConnectionId to) {
+  std::vector<std::string> v;
+  for (const TSend& s : out.Sends)
+    if (s.To == to) v.push_back(s.Bytes);
+  return v;
+}
+
+std::array<uint8_t, 11> Table(std::initializer_list<int> taken) {
+  std::array<uint8_t, 11> t{};
+  for (int s : taken) t[s] = 1;
+  return t;
+}
+
+class Relay : public ::testing::Test {
+protected:
+  explicit Relay(TRelayLimits limits = {}) : Core(limits) {}
+
+  TRelayOutput Join(TConnectionId id) { return Core.Connect(id, "192.168.0.2", Now); }
+  void JoinAll(std::initializer_list<TConnectionId> ids) {
+    for (TConnectionId id : ids) Join(id);
+  }
+  // Connections 1..n, which then hold slots 1..n (up to ten).
+  void JoinFirst(int n) {
+    for (int i = 1; i <= n; ++i) Join(i);
+  }
+  TRelayOutput Say(TConnectionId id, std::string_view bytes) { return Core.Read(id, bytes, Now); }
+
+  TRelayCore Core;
+  int64_t Now = 5000;
+};
+
+TEST_F(Relay, FirstThreeGetSlotsOneToThreeAndTheCountSoFar) {
+  for (int i = 1; i <= 3; ++i) {
+    const TRelayOutput out = Join(100 + i);
+    EXPECT_EQ(Sent(out), (std::vector<TSent>{{100 + i, Handshake(i, i)}})) << "connection " << i;
+    EXPECT_EQ(out.PlayerCount, i);
+    EXPECT_TRUE(out.Close.empty());
+  }
+  EXPECT_EQ(Core.FSlots, Table({1, 2, 3}));
+  EXPECT_EQ(Join(104).Sends.at(0).Bytes,
+            Utf8ToCp1251("id/4/default.map/Информация: в игре 4 человек/"));
+  EXPECT_EQ(PlayerCountLine(3), "Всего игроков: 3");
+}
+
+TEST_F(Relay, LeaveLineFreesItsSlotForTheNextNewcomer) {
+  JoinFirst(3);
+  const TRelayOutput out = Say(2, "f/2/");
+  EXPECT_TRUE(out.Sends.empty());  // never relayed
+  EXPECT_FALSE(out.PlayerCount);   // the connection stays open
+  EXPECT_EQ(Core.SlotOf(2), 0);
+  EXPECT_EQ(Core.FSlots, Table({1, 3}));
+
+  EXPECT_EQ(Sent(Join(4)), (std::vector<TSent>{{4, Handshake(2, 4)}}));
+}
+
+TEST_F(Relay, LeavingTwiceOrClosingAfterLeavingSparesTheSlotsNextHolder) {
+  JoinFirst(2);
+  Say(1, "f/1/");
+  Join(3);  // takes slot 1 again
+  ASSERT_EQ(Core.SlotOf(3), 1);
+
+  Say(1, "f/1/");
+  Core.Disconnect(1);
+  EXPECT_EQ(Core.FSlots, Table({1, 2}));
+  EXPECT_EQ(Sent(Join(4)), (std::vector<TSent>{{4, Handshake(3, 3)}}));
+}
+
+TEST_F(Relay, TenthSlotIsGivenAndFreedByItsLeaveLine) {
+  JoinFirst(9);
+  EXPECT_EQ(Sent(Join(10)), (std::vector<TSent>{{10, Handshake(10, 10)}}));
+  Say(10, "f/10/");  // the callsign is read whole, not as "1"
+  EXPECT_EQ(Core.FSlots, Table({1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(Core.SlotOf(1), 1);
+}
+
+TEST_F(Relay, FullTableGivesSlotZeroAndLeavesTheTableAlone) {
+  JoinFirst(2);
+  Core.FSlots = Table({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});  // as left by clients gone long ago
+  EXPECT_EQ(Sent(Join(3)), (std::vector<TSent>{{3, Handshake(0, 3)}}));
+  EXPECT_EQ(Core.SlotOf(3), 0);
+  EXPECT_EQ(Core.FSlots, Table({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+
+  // With no slot, its lines go out under "0".
+  EXPECT_EQ(SentTo(Say(3, State(0)), 1), (std::vector<std::string>{State(0)}));
+}
+
+TEST_F(Relay, EleventhConnectionIsCountedAndRelayedButToldNothing) {
+  JoinFirst(10);
+  const TRelayOutput out = Join(11);
+  EXPECT_TRUE(out.Sends.empty());
+  EXPECT_TRUE(out.Close.empty());
+  EXPECT_EQ(out.PlayerCount, 11);
+  EXPECT_EQ(Core.SlotOf(11), 0);
+
+  EXPECT_EQ(SentTo(Say(11, State(0)), 10), (std::vector<std::string>{State(0)}));
+  EXPECT_EQ(SentTo(Say(4, State(4)), 11), (std::vector<std::string>{State(4)}));
+
+  // Later information texts count it.
+  Core.Disconnect(1);
+  Core.Disconnect(2);
+  EXPECT_EQ(Sent(Join(12)), (std::vector<TSent>{{12, Handshake(1, 10)}}));
+}
+
+TEST_F(Relay, EleventhConnectionTakesAFreeSlotUntoldAndGivesItBackOnClose) {
+  JoinFirst(10);
+  Say(3, "f/3/");
+  EXPECT_TRUE(Join(11).Sends.empty());
+  EXPECT_EQ(Core.FSlots[3], 1);
+  Core.Disconnect(11);
+  EXPECT_EQ(Core.FSlots[3], 0);
+}
+
+TEST_F(Relay, EleventhConnectionWithAnUntoldSlotIsStillRelayedFrom) {
+  JoinFirst(10);
+  Say(3, "f/3/");
+  Join(11);
+  // Never told of slot 3, its client can only speak as "0".
+  EXPECT_EQ(SentTo(Say(11, State(0)), 1), (std::vector<std::string>{State(0)}));
+}
+
+TEST_F(Relay, LeaveLinesNotNamingTheSendersOwnSlotChangeNothing) {
+  for (std::string_view leave : {"f/0/", "f/11/", "f/-1/", "f//", "f/1x/", "f/2/", "f/3/"}) {
+    TRelayCore core;
+    for (TConnectionId id = 1; id <= 3; ++id) core.Connect(id, "peer", 0);
+    const TRelayOutput out = core.Read(1, leave, 0);
+    EXPECT_TRUE(out.Sends.empty()) << leave;
+    EXPECT_EQ(core.FSlots, Table({1, 2, 3})) << leave;
+    EXPECT_EQ(core.SlotOf(1), 1) << leave;
+  }
+  // Nor can a connection with no slot free someone else's.
+  JoinFirst(10);
+  Join(11);
+  Say(11, "f/5/");
+  EXPECT_EQ(Core.FSlots[5], 1);
+  EXPECT_EQ(Core.SlotOf(5), 5);
+}
+
+TEST_F(Relay, StateLineGoesByteForByteToAllOthersInAcceptOrder) {
+  JoinAll({40, 10, 30, 20});  // slots 1, 2, 3, 4
+  // The relay does not read past the callsign: a bad X and cp1251 text pass unchanged.
+  const std::string line = "3/x/530/4/0/" + Utf8ToCp1251("ё") + "/1/100/";
+  EXPECT_EQ(Sent(Say(30, line)), (std::vector<TSent>{{40, line}, {10, line}, {20, line}}));
+}
+
+TEST_F(Relay, LoneConnectionRelaysNowhere) {
+  Join(1);
+  EXPECT_TRUE(Say(1, State(1)).Sends.empty());
+}
+
+TEST_F(Relay, CloseWithoutLeaveLineFreesTheSlotAndLowersTheCount) {
+  JoinFirst(3);
+  const TRelayOutput out = Core.Disconnect(2);
+  EXPECT_EQ(out.PlayerCount, 2);
+  EXPECT_TRUE(out.Sends.empty());
+  EXPECT_EQ(Core.FSlots, Table({1, 3}));
+  EXPECT_EQ(Core.SlotOf(2), std::nullopt);
+  EXPECT_EQ(Core.ConnectionCount(), 2u);
+
+  EXPECT_TRUE(SentTo(Say(1, State(1)), 2).empty());
+  EXPECT_EQ(Sent(Join(4)), (std::vector<TSent>{{4, Handshake(2, 3)}}));
+}
+
+TEST_F(Relay, StateLineUnderAnotherCallsignIsDropped) {
+  JoinFirst(3);
+  for (const std::string& spoof : {State(2), State(0), State(11), std::string("1x/0/0/0/0/0/0/0/")})
+    EXPECT_TRUE(Say(1, spoof).Sends.empty()) << spoof;
+  // After its leave line the connection speaks only as "0".
+  Say(3, "f/3/");
+  EXPECT_TRUE(Say(3, State(3)).Sends.empty());
+  EXPECT_EQ(SentTo(Say(3, State(0)), 1), (std::vector<std::string>{State(0)}));
+}
+
+TEST_F(Relay, EachMessageOfOneReadIsRelayedOnItsOwn) {
+  JoinFirst(3);
+  const TRelayOutput out = Say(1, State(1, 10) + State(1, 20));
+  for (TConnectionId to : {2, 3})
+    EXPECT_EQ(SentTo(out, to), (std::vector<std::string>{State(1, 10), State(1, 20)})) << to;
+  EXPECT_TRUE(SentTo(out, 1).empty());
+}
+
+TEST_F(Relay, StateLineThenLeaveLineInOneReadRelaysTheOneAndAppliesTheOther) {
+  JoinFirst(3);
+  const TRelayOutput out = Say(1, State(1) + "f/1/");
+  EXPECT_EQ(Sent(out), (std::vector<TSent>{{2, State(1)}, {3, State(1)}}));
+  EXPECT_EQ(Core.FSlots, Table({2, 3}));
+  EXPECT_EQ(Core.SlotOf(1), 0);
+}
+
+TEST_F(Relay, PartialMessageWaitsForItsRest) {
+  JoinFirst(2);
+  EXPECT_TRUE(Say(1, "1/730/5").Sends.empty());
+  EXPECT_EQ(Sent(Say(1, "30/4/0/1/1/100/1/9")), (std::vector<TSent>{{2, State(1)}}));
+  EXPECT_EQ(Sent(Say(1, "/530/4/0/1/1/100/")), (std::vector<TSent>{{2, State(1, 9)}}));
+  // A leave line counts only once its callsign has closed.
+  Join(3);
+  Say(2, "f/");
+  EXPECT_EQ(Core.FSlots[2], 1);
+  Say(2, "2/");
+  EXPECT_EQ(Core.FSlots[2], 0);
+  // A half line left behind by a closed connection goes nowhere.
+  EXPECT_TRUE(Say(3, "3/1/2/").Sends.empty());
+  EXPECT_TRUE(Core.Disconnect(3).Sends.empty());
+}
+
+TEST_F(Relay, EmptyReadAndUnknownConnectionDoNothing) {
+  JoinFirst(2);
+  const TRelayOutput empty = Say(1, "");
+  EXPECT_TRUE(empty.Sends.empty());
+  EXPECT_FALSE(empty.PlayerCount);
+  EXPECT_TRUE(Say(99, State(1)).Sends.empty());
+  EXPECT_FALSE(Core.Disconnect(99).PlayerCount);
+  EXPECT_EQ(Core.ConnectionCount(), 2u);
+}
+
+TEST_F(Relay, NewMapNameReachesOnlyLaterHandshakes) {
+  Join(1);
+  Core.FMapName = Utf8ToCp1251("пустыня.map");
+  const TRelayOutput out = Join(2);
+  EXPECT_EQ(Sent(out), (std::vector<TSent>{{2, Handshake(2, 2, "пустыня.map")}}));
+}
+
+class CappedRelay : public Relay {
+protected:
+  CappedRelay() : Relay(TRelayLimits{3, 50, 100}) {}
+};
+
+TEST_F(CappedRelay, NewcomerBeyondTheCapIsClosedAndNotCounted) {
+  JoinFirst(3);
+  const TRelayOutput out = Join(4);
+  EXPECT_EQ(out.Close, (std::vector<TConnectionId>{4}));
+  EXPECT_TRUE(out.Sends.empty());
+  EXPECT_FALSE(out.PlayerCount);
+  EXPECT_EQ(Core.ConnectionCount(), 3u);
+  EXPECT_EQ(Core.SlotOf(4), std::nullopt);
+  EXPECT_EQ(Core.FSlots, Table({1, 2, 3}));
+
+  EXPECT_TRUE(SentTo(Say(1, State(1)), 4).empty());
+  EXPECT_TRUE(Say(4, State(0)).Sends.empty());
+
+  // Room again once someone leaves; the count never saw the refused one.
+  Core.Disconnect(2);
+  EXPECT_EQ(Sent(Join(5)), (std::vector<TSent>{{5, Handshake(2, 3)}}));
+}
+
+TEST_F(Relay, DefaultCapIsSixtyFourConnections) {
+  for (TConnectionId id = 1; id <= 64; ++id) ASSERT_TRUE(Join(id).Close.empty()) << id;
+  EXPECT_EQ(Join(65).Close, (std::vector<TConnectionId>{65}));
+  EXPECT_EQ(Core.ConnectionCount(), 64u);
+}
+
+class RateLimit : public Relay {
+protected:
+  void SetUp() override { JoinFirst(3); }
+
+  // How many of n state lines from connection 1, sent now in separate reads, reach connection 2.
+  int Relayed(int n) {
+    int got = 0;
+    for (int i = 0; i < n; ++i) got += static_cast<int>(SentTo(Say(1, State(1, i)), 2).size());
+    return got;
+  }
+};
+
+TEST_F(RateLimit, BurstOfAHundredThenFiftyASecond) {
+  EXPECT_EQ(Relayed(100), 100);
+  EXPECT_EQ(Relayed(1), 0);
+  Now += 1000;
+  EXPECT_EQ(Relayed(51), 50);
+  Now += 20;  // one line's worth
+  EXPECT_EQ(Relayed(2), 1);
+}
+
+TEST_F(RateLimit, IdleTimeFillsTheBucketOnlyToTheBurst) {
+  Now += 60000;
+  EXPECT_EQ(Relayed(101), 100);
+}
+
+TEST_F(RateLimit, LinesInOneReadCountOneByOne) {
+  std::string many;
+  for (int i = 0; i < 105; ++i) many += State(1, i);
+  EXPECT_EQ(SentTo(Say(1, many), 2).size(), 100u);
+}
+
+TEST_F(RateLimit, EachConnectionHasItsOwnBucket) {
+  EXPECT_EQ(Relayed(101), 100);
+  EXPECT_EQ(SentTo(Say(2, State(2)), 1), (std::vector<std::string>{State(2)}));
+}
+
+}  // namespace
