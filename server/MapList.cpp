@@ -47,8 +47,3 @@ std::vector<std::string> ListMapFiles(const std::filesystem::path& folder) {
   });
   return names;
 }
-
-bool IsBareFileName(const std::string& name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  return name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
-}

@@ -8,6 +8,3 @@
 // whose names end in ".map" in any case, hidden ones left out, sorted by name
 // without regard to case. A missing folder gives an empty list.
 std::vector<std::string> ListMapFiles(const std::filesystem::path& folder);
-
-// A bare file name: not empty, no "/" or "\", not "." or "..", no NUL.
-bool IsBareFileName(const std::string& name);

@@ -12,7 +12,7 @@
 
 #include "platform/Cp1251.h"
 #include "platform/Reporter.h"
-#include "server/Logo.h"
+#include "resources/Logo.h"
 #include "server/MapList.h"
 #include "server/Settings.h"
 

@@ -14,6 +14,7 @@
 
 #include "platform/Cp1251.h"
 #include "platform/Errors.h"
+#include "platform/FileNames.h"
 #include "platform/HostLookup.h"
 #include "platform/MessageBoxReporter.h"
 #include "server/MapList.h"

@@ -17,10 +17,12 @@
 
 #include "platform/Cp1251.h"
 #include "protocol/Framer.h"
+#include "tests/support/HeadlessServer.h"
+#include "tests/support/TestClient.h"
 
 namespace {
 
-constexpr int WaitMs = 5000;
+constexpr int WaitMs = THeadlessServer::WaitMs;
 
 void WriteFile(const QString& path, const std::string& bytes) {
   std::ofstream(path.toStdString(), std::ios::binary) << bytes;
@@ -31,44 +33,6 @@ std::string ReadFile(const QString& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// One player's connection, seen through the client's framing.
-class TTestClient {
-public:
-  explicit TTestClient(quint16 port) {
-    FSocket.connectToHost("127.0.0.1", port);
-    EXPECT_TRUE(FSocket.waitForConnected(WaitMs));
-  }
-  void Send(const std::string& bytes) {
-    FSocket.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    FSocket.flush();
-  }
-  // The next message, or empty when none arrives within `ms`.
-  std::string Next(int ms = WaitMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (FPending.empty()) {
-      const int left = ms - static_cast<int>(clock.elapsed());
-      if (left <= 0 || !FSocket.waitForReadyRead(left)) break;
-      const QByteArray bytes = FSocket.readAll();
-      for (auto& m : FFramer.Feed(std::string_view(bytes.constData(), bytes.size())))
-        FPending.push_back(std::move(m));
-    }
-    if (FPending.empty()) return {};
-    std::string m = FPending.front();
-    FPending.erase(FPending.begin());
-    return m;
-  }
-  void Close() {
-    FSocket.disconnectFromHost();
-    if (FSocket.state() != QAbstractSocket::UnconnectedState) FSocket.waitForDisconnected(WaitMs);
-  }
-
-private:
-  QTcpSocket FSocket;
-  TFramer FFramer{TFramerRole::Client};
-  std::vector<std::string> FPending;
-};
-
 class ServerProcess : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -77,56 +41,13 @@ protected:
     WriteFile(FDir.filePath("maps/default.map"), "Default\r\n");
     WriteFile(FDir.filePath("maps/arena.map"), "Arena\r\n");
   }
-  void TearDown() override {
-    if (FProcess.state() != QProcess::NotRunning) {
-      FProcess.terminate();
-      if (!FProcess.waitForFinished(WaitMs)) FProcess.kill();
-    }
-  }
 
-  // Starts the server and waits for its "listening" line.
-  void Start(const QStringList& extra = {}) {
-    FProcess.setWorkingDirectory(FDir.path());
-    FProcess.start(DORVEX_SERVER_BIN, QStringList{"--headless", "--port", "0"} + extra);
-    ASSERT_TRUE(FProcess.waitForStarted(WaitMs));
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < WaitMs) {
-      if (!FProcess.canReadLine() && !FProcess.waitForReadyRead(WaitMs)) break;
-      const std::string line = FProcess.readLine().trimmed().toStdString();
-      FLog.push_back(line);
-      if (line.rfind("listening on ", 0) == 0) {
-        const auto at = line.rfind(" port ");
-        FAddress = line.substr(13, at - 13);
-        FPort = static_cast<quint16>(std::stoi(line.substr(at + 6)));
-        return;
-      }
-    }
-    FAIL() << "no listening line";
-  }
-
-  // Waits for the server to log a line that starts with `prefix`.
-  bool WaitForLog(const std::string& prefix) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < WaitMs) {
-      while (FProcess.canReadLine()) {
-        const std::string line = FProcess.readLine().trimmed().toStdString();
-        FLog.push_back(line);
-        if (line.rfind(prefix, 0) == 0) return true;
-      }
-      FProcess.waitForReadyRead(100);
-    }
-    return false;
-  }
-
-  std::unique_ptr<TTestClient> Join() { return std::make_unique<TTestClient>(FPort); }
+  void Start(const QStringList& extra = {}) { ASSERT_TRUE(FServer.Start(FDir.path(), extra)); }
+  bool WaitForLog(const std::string& prefix) { return !FServer.WaitForLog(prefix).empty(); }
+  std::unique_ptr<TTestClient> Join() { return std::make_unique<TTestClient>(FServer.FPort); }
 
   QTemporaryDir FDir;
-  QProcess FProcess;
-  std::vector<std::string> FLog;
-  std::string FAddress;
-  quint16 FPort = 0;
+  THeadlessServer FServer;
 };
 
 std::string Handshake(int slot, const std::string& map, int count) {
@@ -176,17 +97,17 @@ TEST_F(ServerProcess, GivesSlotsRelaysAndFreesSlots) {
 
 TEST_F(ServerProcess, WritesSettingsAndAnnouncesTheChosenMap) {
   Start({"--map", "arena.map"});
-  EXPECT_EQ(ReadFile(FDir.filePath("settings.txt")), FAddress + "\r\n");
+  EXPECT_EQ(ReadFile(FDir.filePath("settings.txt")), FServer.FAddress + "\r\n");
   auto a = Join();
   EXPECT_EQ(a->Next(), Handshake(1, "arena.map", 1));
 }
 
 TEST_F(ServerProcess, EndsCleanlyOnTerminate) {
   Start();
-  FProcess.terminate();
-  ASSERT_TRUE(FProcess.waitForFinished(WaitMs));
-  EXPECT_EQ(FProcess.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(FProcess.exitCode(), 0);
+  FServer.FProcess.terminate();
+  ASSERT_TRUE(FServer.FProcess.waitForFinished(WaitMs));
+  EXPECT_EQ(FServer.FProcess.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(FServer.FProcess.exitCode(), 0);
 }
 
 struct TBadStart {

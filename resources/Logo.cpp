@@ -1,4 +1,4 @@
-#include "server/Logo.h"
+#include "resources/Logo.h"
 
 #include <QFont>
 #include <QPainter>

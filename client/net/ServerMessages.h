@@ -1,0 +1,28 @@
+#pragma once
+// What the client does with each message from the server: the handshake
+// gives it a slot and the map; state lines mirror the other players.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "client/world/World.h"
+#include "protocol/Messages.h"
+
+// The lobby's side of the handshake, so this code needs no widgets.
+class TLobbyView {
+public:
+  virtual ~TLobbyView() = default;
+  // Status line and the information lines (UTF-8); OK enabled, Connect disabled.
+  virtual void ServerFound(const std::string& status, const std::vector<std::string>& lines) = 0;
+};
+
+enum class TServerMessageResult {
+  Applied,     // or ignored as malformed: nothing more to do
+  Overloaded,  // slot 0: close the connection and say the server is full
+};
+
+// One complete message, as the framer delivers it.
+TServerMessageResult HandleServerMessage(TWorld& world, std::string_view message, TLobbyView* lobby);
+
+TServerMessageResult ApplyHandshake(TWorld& world, const THandshake& handshake, TLobbyView* lobby);
+void ApplyStateLine(TWorld& world, const TParsedState& line);

@@ -1,0 +1,314 @@
+// The lobby with its real connection, against the real server where one is
+// involved. Offscreen; message boxes are captured.
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "client/lobby/Unit2.h"
+#include "client/net/ClientConnection.h"
+#include "platform/Reporter.h"
+#include "tests/support/HeadlessServer.h"
+#include "tests/support/TestClient.h"
+
+namespace {
+
+constexpr int WaitMs = THeadlessServer::WaitMs;
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A player sheet whose preview blocks can be told apart: team 0 red, row 120
+// green, team 1 below it blue, with a cyan corner.
+QImage PlayerSheet() {
+  QImage sheet(480, 241, QImage::Format_RGB32);
+  sheet.fill(QColor(0, 255, 255));
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 60; ++x) sheet.setPixel(x, y, qRgb(200, 0, 0));
+  for (int x = 0; x < 60; ++x) sheet.setPixel(x, 120, qRgb(0, 200, 0));
+  for (int y = 121; y < 180; ++y)
+    for (int x = 0; x < 60; ++x) sheet.setPixel(x, y, qRgb(0, 0, 200));
+  sheet.setPixel(0, 0, qRgb(0, 255, 255));
+  return sheet;
+}
+
+quint16 UnusedPort() {
+  QTcpServer probe;
+  probe.listen(QHostAddress::LocalHost, 0);
+  return probe.serverPort();
+}
+
+}  // namespace
+
+class LobbyTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<QTemporaryDir> FDir;
+  std::unique_ptr<TWorld> FWorld;
+  TCapturingReporter FReporter;
+  QImage FSheet = PlayerSheet();
+  std::unique_ptr<TClientConnection> FConnection;
+  std::unique_ptr<TForm2> FForm;
+  std::unique_ptr<THeadlessServer> FServer;
+
+  std::filesystem::path Base() const { return FDir->path().toStdString(); }
+
+  void MakeLobby() {
+    FForm = std::make_unique<TForm2>(*FWorld, *FConnection, FReporter, &FSheet);
+    FConnection->SetLobby(FForm.get());
+    FForm->show();
+  }
+
+  void StartServer() {
+    QDir(FDir->path()).mkpath("server/maps");
+    WriteFile(Base() / "server" / "maps" / "default.map", "Default\r\n");
+    FServer = std::make_unique<THeadlessServer>();
+    QVERIFY(FServer->Start(FDir->filePath("server")));
+    FConnection->SetPort(FServer->FPort);
+  }
+
+  // To page 2 and Connect to the address in Edit1.
+  void ConnectFromPageTwo() {
+    FForm->Button6Click();
+    FForm->Edit1->setText("127.0.0.1");
+    QTest::mouseClick(FForm->Button1, Qt::LeftButton);
+  }
+
+  QStringList MemoLines(QPlainTextEdit* memo) const { return memo->toPlainText().split('\n'); }
+
+private slots:
+  void init() {
+    FDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(FDir->isValid());
+    FWorld = std::make_unique<TWorld>();
+    FWorld->FBaseDir = Base();
+    FWorld->FCallsign = "0";
+    FWorld->FTeam = "0";
+    FReporter = TCapturingReporter();
+    FConnection = std::make_unique<TClientConnection>(*FWorld, FReporter);
+  }
+
+  void cleanup() {
+    FForm.reset();
+    FConnection.reset();
+    FServer.reset();
+    FDir.reset();
+  }
+
+  void pagesTeamsAndPreviews() {
+    MakeLobby();
+    QVERIFY(FForm->Panel1->isVisible());
+    QVERIFY(!FForm->Panel2->isVisible());
+    QCOMPARE(FForm->size(), QSize(336, 233));
+    QCOMPARE(FForm->FPreview.pixel(1, 1), qRgb(200, 0, 0));
+    QCOMPARE(qAlpha(FForm->FPreview.pixel(0, 0)), 0);  // cyan shows the dialog through
+
+    QTest::mouseClick(FForm->Button5, Qt::LeftButton);
+    QCOMPARE(FWorld->FTeam, std::string("1"));
+    QCOMPARE(FForm->FPreview.pixel(5, 0), qRgb(0, 200, 0));  // from row 120
+    QCOMPARE(FForm->FPreview.pixel(5, 1), qRgb(0, 0, 200));
+    QTest::mouseClick(FForm->Button4, Qt::LeftButton);
+    QCOMPARE(FWorld->FTeam, std::string("0"));
+    QCOMPARE(FForm->FPreview.pixel(5, 0), qRgb(200, 0, 0));
+
+    QTest::mouseClick(FForm->Button6, Qt::LeftButton);
+    QVERIFY(!FForm->Panel1->isVisible());
+    QVERIFY(FForm->Panel2->isVisible());
+    QVERIFY(!FForm->Button2->isEnabled());
+    QVERIFY(!FForm->Button3->isEnabled());
+    QVERIFY(FForm->Button1->isEnabled());
+    QCOMPARE(FForm->Label5->text(), QString("v0.3b 24.11.2004"));
+    const QStringList help = MemoLines(FForm->Memo2);
+    QCOMPARE(help.size(), 9);
+    QCOMPARE(help[1], QString(" \"вверх\",\"вниз\",\"вправо\",\"влево\"."));
+    QCOMPARE(help[6], QString(" \"B\""));
+    QCOMPARE(help[7], QString("Для прыжка: клавиша \"Space\". "));
+  }
+
+  void settingsFileOffersTheAddress_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("absent") << QByteArray() << "127.0.0.1";
+    QTest::newRow("empty") << QByteArray("") << "";
+    QTest::newRow("break first") << QByteArray("\r\n10.0.0.1\r\n") << "";
+    QTest::newRow("two lines") << QByteArray("10.0.0.9\r\n10.0.0.8\r\n") << "10.0.0.9";
+    QTest::newRow("no final break") << QByteArray("10.0.0.7") << "10.0.0.7";
+    QTest::newRow("lone LF") << QByteArray("10.0.0.6\n10.0.0.5") << "10.0.0.6";
+  }
+  void settingsFileOffersTheAddress() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, expected);
+    if (QString(QTest::currentDataTag()) != "absent")
+      WriteFile(Base() / "settings.txt", content.toStdString());
+    MakeLobby();
+    QCOMPARE(FForm->Edit1->text(), expected);
+    QVERIFY(FReporter.FErrors.empty());
+  }
+
+  void unreadableSettingsFileIsReported() {
+    std::filesystem::create_directory(Base() / "settings.txt");
+    MakeLobby();
+    QCOMPARE(FReporter.FErrors,
+             (std::vector<std::string>{"Cannot open file " + (Base() / "settings.txt").string()}));
+    QCOMPARE(FForm->Edit1->text(), QString("127.0.0.1"));
+    QCOMPARE(FForm->FPreview.pixel(1, 1), qRgb(200, 0, 0));  // drawn before
+  }
+
+  void connectGetsASlotAndOkStartsTheGame() {
+    StartServer();
+    MakeLobby();
+    FForm->Button5Click();
+    ConnectFromPageTwo();
+    QTRY_COMPARE_WITH_TIMEOUT(int(FWorld->FMySlot), 1, WaitMs);
+    QCOMPARE(MemoLines(FForm->Memo1),
+             (QStringList{"Карта: default.map", "Информация: в игре 1 человек", "Позывной: 1"}));
+    QCOMPARE(FForm->Label2->text(), QString("Сервер найден нажмите OK"));
+    QVERIFY(FForm->Button3->isEnabled());
+    QVERIFY(!FForm->Button1->isEnabled());
+    QCOMPARE(FWorld->Players[1].X, 730);
+    QCOMPARE(FWorld->Players[1].Y, 530);
+    QCOMPARE(int(FWorld->Players[1].Team), 1);
+    QCOMPARE(int(FWorld->Players[1].Health), 100);
+    QCOMPARE(int(FWorld->FAmmo), 100);
+    QCOMPARE(FWorld->FMapName, std::string("default.map"));
+    QCOMPARE(int(FWorld->FGameRunning), 0);
+
+    QTest::mouseClick(FForm->Button3, Qt::LeftButton);
+    QCOMPARE(int(FWorld->FGameRunning), 1);
+    QVERIFY(!FForm->isVisible());
+  }
+
+  // Our server frees the slots of connections that close, so ten taken slots
+  // mean ten open connections and the eleventh hears nothing at all: slot 0
+  // comes only from a server that still leaks slots, played here by a stand-in.
+  void aFullServerIsSaidAndConnectStillWorks() {
+    StartServer();
+    QTcpServer full;
+    QVERIFY(full.listen(QHostAddress::LocalHost, 0));
+    connect(&full, &QTcpServer::newConnection, &full, [&full] {
+      full.nextPendingConnection()->write("id/0/default.map/x/");
+    });
+    MakeLobby();
+    FConnection->SetPort(full.serverPort());
+    ConnectFromPageTwo();
+    QTRY_COMPARE_WITH_TIMEOUT(FReporter.FMessages.size(), size_t(1), WaitMs);
+    QCOMPARE(FReporter.FMessages[0], std::string("Сервер перегружен"));
+    QVERIFY(!FConnection->Active());
+    QCOMPARE(int(FWorld->FMySlot), 0);
+    QVERIFY(FForm->Button1->isEnabled());
+    QVERIFY(!FForm->Button3->isEnabled());
+    QVERIFY(FForm->Memo1->toPlainText().isEmpty());
+
+    FConnection->SetPort(FServer->FPort);
+    QTest::mouseClick(FForm->Button1, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(int(FWorld->FMySlot), 1, WaitMs);
+    QCOMPARE(FReporter.FMessages.size(), size_t(1));
+  }
+
+  void otherPlayersStateLinesAndShots() {
+    StartServer();
+    MakeLobby();
+    ConnectFromPageTwo();
+    QTRY_COMPARE_WITH_TIMEOUT(int(FWorld->FMySlot), 1, WaitMs);
+    TTestClient other(FServer->FPort);
+    QVERIFY(!other.Next().empty());
+
+    other.Send("2/100/200/3/1/1/1/95/");
+    QTRY_COMPARE_WITH_TIMEOUT(FWorld->Players[2].X, 100, WaitMs);
+    QCOMPARE(FWorld->Players[2].Y, 200);
+    QCOMPARE(int(FWorld->Players[2].Health), 95);
+    QCOMPARE(int(FWorld->Bullets[1].Free), 0);
+    QCOMPARE(int(FWorld->Bullets[1].Owner), 2);
+
+    // Nine joined in one send, then one split in two: every one applies.
+    std::string joined;
+    for (int i = 0; i < 9; ++i) joined += "2/110/200/3/0/1/1/95/";
+    other.Send(joined);
+    other.Send("2/120/20");
+    QTest::qWait(100);
+    other.Send("0/3/0/1/1/90/");
+    QTRY_COMPARE_WITH_TIMEOUT(FWorld->Players[2].X, 120, WaitMs);
+    int inFlight = 0;
+    for (int i = 1; i <= MaxBulletSlot; ++i) inFlight += FWorld->Bullets[i].Free == 0;
+    QCOMPARE(inFlight, 11);
+  }
+
+  void failedAttemptsAreSilentAndRetryable() {
+    StartServer();
+    MakeLobby();
+    const quint16 serverPort = FServer->FPort;
+    FConnection->SetPort(UnusedPort());
+    ConnectFromPageTwo();
+    QTest::qWait(300);
+    FForm->Edit1->setText("localhost");  // names are not looked up
+    QTest::mouseClick(FForm->Button1, Qt::LeftButton);
+    FForm->Edit1->setText(" 127.0.0.1");
+    QTest::mouseClick(FForm->Button1, Qt::LeftButton);
+    QTest::qWait(200);
+    QVERIFY(FReporter.FMessages.empty());
+    QVERIFY(FReporter.FErrors.empty());
+    QCOMPARE(int(FWorld->FMySlot), 0);
+    QVERIFY(FForm->Button1->isEnabled());
+
+    FConnection->SetPort(serverPort);
+    FForm->Edit1->setText("127.0.0.1");
+    QTest::mouseClick(FForm->Button1, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(int(FWorld->FMySlot), 1, WaitMs);
+  }
+
+  void anAbandonedAttemptAppliesNothing() {
+    StartServer();
+    QTcpServer decoy;
+    QVERIFY(decoy.listen(QHostAddress::LocalHost, 0));
+    MakeLobby();
+    FConnection->SetPort(decoy.serverPort());
+    ConnectFromPageTwo();
+    QTRY_VERIFY_WITH_TIMEOUT(decoy.hasPendingConnections(), WaitMs);
+    QTcpSocket* abandoned = decoy.nextPendingConnection();
+
+    FConnection->SetPort(FServer->FPort);
+    QTest::mouseClick(FForm->Button1, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(int(FWorld->FMySlot), 1, WaitMs);
+    abandoned->write("id/9/evil.map/x/9/0/0/1/0/1/1/100/");
+    abandoned->flush();
+    QTest::qWait(200);
+    QCOMPARE(int(FWorld->FMySlot), 1);
+    QCOMPARE(FWorld->FMapName, std::string("default.map"));
+    QCOMPARE(int(FWorld->Players[9].Health), 0);
+  }
+
+  void leavingFreesTheSlotOnce() {
+    StartServer();
+    MakeLobby();
+    ConnectFromPageTwo();
+    QTRY_COMPARE_WITH_TIMEOUT(int(FWorld->FMySlot), 1, WaitMs);
+    TTestClient other(FServer->FPort);
+    QVERIFY(!other.Next().empty());
+
+    FConnection->SendText("1/0/0/1/0/0/0/100/");
+    QCOMPARE(other.Next(), std::string("1/0/0/1/0/0/0/100/"));
+
+    FConnection->SendToDisconnect();
+    QVERIFY(!FServer->WaitForLog("leave slot 1").empty());
+    QVERIFY(!FConnection->Active());
+    FConnection->SendToDisconnect();              // nothing left to close
+    FConnection->SendText("1/5/5/1/0/0/0/100/");  // goes nowhere
+    QCOMPARE(other.Next(300), std::string());
+
+    TTestClient next(FServer->FPort);
+    QCOMPARE(next.Next().substr(0, 5), std::string("id/1/"));
+  }
+};
+
+QTEST_MAIN(LobbyTest)
+#include "LobbyTest.moc"
