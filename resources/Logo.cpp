@@ -1,19 +1,17 @@
 #include "resources/Logo.h"
 
-#include <QFont>
-#include <QPainter>
+#include <QImage>
+#include <QtGlobal>
+
+static void InitLogoResource() { Q_INIT_RESOURCE(logo); }
 
 QPixmap DorvexLogo() {
-  QPixmap logo(100, 20);
-  logo.fill(Qt::transparent);
-  QPainter p(&logo);
-  QFont font("DejaVu Sans Mono");
-  font.setPixelSize(18);
-  font.setBold(true);
-  p.setFont(font);
-  p.setPen(QColor(40, 40, 40));
-  p.drawText(QRect(1, 1, 100, 20), Qt::AlignCenter, "DORVEX");
-  p.setPen(QColor(230, 180, 40));
-  p.drawText(QRect(0, 0, 100, 20), Qt::AlignCenter, "DORVEX");
-  return logo;
+  // Named here so that the linker keeps the embedded picture.
+  InitLogoResource();
+  // Cyan is the ground the logo is drawn on; the windows show through it.
+  QImage logo = QImage(":/logo.png").convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < logo.height(); ++y)
+    for (int x = 0; x < logo.width(); ++x)
+      if ((logo.pixel(x, y) & 0xFFFFFF) == 0x00FFFF) logo.setPixel(x, y, 0);
+  return QPixmap::fromImage(logo);
 }

@@ -1,0 +1,84 @@
+// One game frame in the worst case (every object cell, 10,000 bullets, ten
+// players) and with nothing but the map and bars, next to a plain copy of one
+// 16-bit 800x600 frame as the floor. Even the empty frame is three
+// frame-sized passes: the fill, the map copy and the present.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "client/display/Render.h"
+
+namespace {
+
+constexpr size_t FrameBytes = 800 * 600 * 2;
+
+class TIdleTimers : public TGameTimers {
+public:
+  void EnableTimer1IfOff() override {}
+  void EnableTimer2IfOff() override {}
+};
+
+// Sheets of full size with a few cyan pixels in each, so keyed copies both
+// keep and leave out pixels.
+void MakeSheet(TDisplay& display, std::unique_ptr<TSurface>& field, int width, int height) {
+  display.CreateSurface(field, width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) field->At(x, y) = (x + y) % 5 == 0 ? 0x07FF : static_cast<uint16_t>(x * 31 + y);
+  SetSurfaceColorKey(field.get(), KeyColor);
+}
+
+void SetUp(TDisplay& display, TWorld& world, bool full) {
+  display.OpenDevice();
+  display.CreatePrimary();
+  display.CreateBackBuffer();
+  MakeSheet(display, display.FDDSWarior, 480, 241);
+  MakeSheet(display, display.FDDSAnim, 400, 40);
+  MakeSheet(display, display.FDDSGauge, 120, 40);
+  MakeSheet(display, display.FDDSBullet, 80, 40);
+  MakeSheet(display, display.FDDSMap, 800, 600);
+
+  world.FGameRunning = 1;
+  world.FMySlot = 1;
+  world.FAmmo = 100;
+  world.FMoney = 100;
+  if (!full) return;
+  for (int r = 1; r <= MapRows; ++r)
+    for (int c = 1; c <= MapColumns; ++c) world.FObjects[r][c] = static_cast<uint8_t>(1 + (r + c) % 5);
+  for (int p = 1; p <= MaxPlayerSlot; ++p)
+    world.Players[p] = TPlayerState{(p - 1) * 70, 300, DirRight, 1, static_cast<uint8_t>(p % 2), 1, 100};
+  for (int i = 1; i <= MaxBulletSlot; ++i)
+    world.Bullets[i] = TBullet{(i * 37) % 790, (i * 53) % 590, static_cast<uint16_t>(i % 2),
+                               static_cast<uint16_t>(1 + i % 4), 0, 1};
+}
+
+void BM_Render(benchmark::State& state) {
+  TDisplay display;
+  auto world = std::make_unique<TWorld>();
+  const bool full = state.range(0) == 1;
+  SetUp(display, *world, full);
+  TIdleTimers timers;
+  for (auto _ : state) {
+    Render(display, *world, timers);
+    benchmark::DoNotOptimize(display.FDDSPrimary->FPixels.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetLabel(full ? "worst case" : "map and bars only");
+}
+BENCHMARK(BM_Render)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameCopyFloor(benchmark::State& state) {
+  std::vector<unsigned char> from(FrameBytes, 1), to(FrameBytes, 0);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), FrameBytes);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * FrameBytes);
+}
+BENCHMARK(BM_FrameCopyFloor)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

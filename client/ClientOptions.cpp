@@ -1,0 +1,24 @@
+#include "client/ClientOptions.h"
+
+#include "protocol/FieldReader.h"
+
+std::optional<TClientOptions> ParseClientOptions(const std::vector<std::string>& args, std::string* error) {
+  TClientOptions options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--windowed") {
+      options.Windowed = true;
+    } else if (a == "--port" && i + 1 < args.size()) {
+      const auto port = ParseWireNumber(args[++i]);
+      if (!port || *port < 1 || *port > 65535) {
+        *error = "--port takes a number from 1 to 65535, not \"" + args[i] + "\"";
+        return std::nullopt;
+      }
+      options.Port = static_cast<uint16_t>(*port);
+    } else {
+      *error = "unknown or incomplete option \"" + a + "\"\nusage: ClientDorvex [--windowed] [--port N]";
+      return std::nullopt;
+    }
+  }
+  return options;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// ClientDorvex [--windowed] [--port N]
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct TClientOptions {
+  bool Windowed = false;  // a plain 800x600 window instead of the whole screen
+  uint16_t Port = 7771;   // the server port Connect uses
+};
+
+// None with a message in `error` when the arguments are not understood.
+std::optional<TClientOptions> ParseClientOptions(const std::vector<std::string>& args, std::string* error);

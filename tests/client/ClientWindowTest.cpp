@@ -1,0 +1,242 @@
+// The game window: title stages, keys, the map after the lobby, and two
+// real clients playing through the real server.
+#include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "client/ClientUnit1.h"
+#include "client/KeyMap.h"
+#include "client/display/Color.h"
+#include "client/lobby/Unit2.h"
+#include "client/world/Keyboard.h"
+#include "platform/Reporter.h"
+#include "tests/support/HeadlessServer.h"
+
+namespace {
+
+constexpr int WaitMs = THeadlessServer::WaitMs;
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+QImage Filled(int w, int h, QColor colour) {
+  QImage image(w, h, QImage::Format_RGB32);
+  image.fill(colour);
+  return image;
+}
+
+// Sheets of one colour each and an open map, in `dir`.
+void WriteGameFiles(const QString& dir) {
+  QDir(dir).mkpath("images");
+  QDir(dir).mkpath("maps");
+  Filled(480, 241, QColor(200, 0, 0)).save(dir + "/images/warior.bmp");
+  Filled(400, 40, QColor(0, 0, 200)).save(dir + "/images/anim.bmp");
+  Filled(120, 40, QColor(0, 200, 0)).save(dir + "/images/gauge.bmp");
+  Filled(80, 40, QColor(255, 255, 255)).save(dir + "/images/bullet.bmp");
+  Filled(800, 600, QColor(0, 0, 255)).save(dir + "/images/reclam.bmp");
+  Filled(200, 20, QColor(40, 40, 40)).save(dir + "/images/stone.bmp");
+  std::string map = "Open field\r\n";
+  for (int r = 0; r < 30; ++r) map += std::string(40, '1') + "\r\n";
+  for (int r = 0; r < 30; ++r) map += std::string(40, '0') + "\r\n";
+  WriteFile(std::filesystem::path(dir.toStdString()) / "maps" / "default.map", map);
+}
+
+uint16_t ScreenPixel(const TForm1& form, int x, int y) {
+  return form.FDisplay.PrimaryPixels()[y * form.FDisplay.PrimaryWidth() + x];
+}
+
+void Press(QWidget* w, int key, const QString& text = {}, bool repeat = false) {
+  QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, text, repeat);
+  QApplication::sendEvent(w, &e);
+}
+
+void Release(QWidget* w, int key, bool repeat = false) {
+  QKeyEvent e(QEvent::KeyRelease, key, Qt::NoModifier, QString(), repeat);
+  QApplication::sendEvent(w, &e);
+}
+
+}  // namespace
+
+class ClientWindowTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<QTemporaryDir> FDir;
+  TCapturingReporter FReporter;
+  const QImage FTitle1 = Filled(800, 600, QColor(255, 0, 0));
+
+  std::unique_ptr<TForm1> MakeForm(TClientOptions options = {}) {
+    options.Windowed = true;
+    auto form = std::make_unique<TForm1>(FReporter, FTitle1, options);
+    form->FShowLobby = [](TForm2&) {};
+    form->resize(800, 600);
+    form->show();
+    form->FormCreate();
+    return form;
+  }
+
+private slots:
+  void init() {
+    FDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(FDir->isValid());
+    WriteGameFiles(FDir->path());
+    QDir::setCurrent(FDir->path());
+    FReporter = TCapturingReporter();
+  }
+  void cleanup() {
+    QDir::setCurrent(QDir::tempPath());
+    FDir.reset();
+  }
+
+  void keysMapToVirtualCodes() {
+    const std::pair<int, int> keys[] = {{Qt::Key_Escape, 27}, {Qt::Key_Return, 13}, {Qt::Key_Enter, 13},
+                                        {Qt::Key_Space, 32},  {Qt::Key_Left, 37},   {Qt::Key_Up, 38},
+                                        {Qt::Key_Right, 39},  {Qt::Key_Down, 40},   {Qt::Key_A, -1}};
+    for (const auto& [qt, vk] : keys) {
+      const auto code = VirtualKeyOf(qt);
+      QCOMPARE(code ? int(*code) : -1, vk);
+    }
+    const std::pair<const char*, int> chars[] = {{"B", 66}, {"b", 98}, {"И", 200}, {"и", 232},
+                                                 {"€", 0x88}, {"", -1}, {"☃", -1}, {"?", '?'}};
+    for (const auto& [text, byte] : chars) {
+      const auto ch = Cp1251CharOf(text);
+      QCOMPARE(ch ? int(*ch) : -1, byte);
+    }
+  }
+
+  void titleStagesThenTheLobby() {
+    auto form = MakeForm();
+    int lobbies = 0;
+    form->FShowLobby = [&lobbies](TForm2&) { ++lobbies; };
+    const uint16_t red = ColorRefTo565(Rgb(255, 0, 0)), blue = ColorRefTo565(Rgb(0, 0, 255));
+    QCOMPARE(ScreenPixel(*form, 400, 300), red);
+    QVERIFY(form->Timer4.isActive());
+    QCOMPARE(form->Timer4.interval(), 7000);
+
+    FillSurface(form->FDisplay.FDDSPrimary.get(), 0);
+    form->Timer4Timer();  // 7 s
+    QCOMPARE(ScreenPixel(*form, 400, 300), red);
+    form->Timer4Timer();  // 14 s
+    QCOMPARE(ScreenPixel(*form, 400, 300), blue);
+    QCOMPARE(lobbies, 0);
+    form->Timer4Timer();  // 21 s
+    QCOMPARE(lobbies, 1);
+    QVERIFY(!form->Timer4.isActive());
+    QCOMPARE(int(form->FWorld->FGameRunning), 0);
+  }
+
+  void aKeyStartsTheTimersButDrawsNothingBeforeTheGame() {
+    auto form = MakeForm();
+    QVERIFY(!form->Timer1.isActive());
+    QVERIFY(!form->Timer2.isActive());
+    Press(form.get(), Qt::Key_A, "a");
+    QVERIFY(form->Timer1.isActive());
+    QVERIFY(form->Timer2.isActive());
+    QCOMPARE(ScreenPixel(*form, 400, 300), ColorRefTo565(Rgb(255, 0, 0)));  // still the title
+  }
+
+  void enterHeldThroughAutoRepeatKeepsFiring() {
+    auto form = MakeForm();
+    Press(form.get(), Qt::Key_Return);
+    for (int i = 0; i < 3; ++i) {
+      Release(form.get(), Qt::Key_Return, true);
+      QCOMPARE(int(form->FWorld->FKeyFire), 1);
+      Press(form.get(), Qt::Key_Return, {}, true);
+    }
+    Release(form.get(), Qt::Key_Return);
+    QCOMPARE(int(form->FWorld->FKeyFire), 0);
+  }
+
+  void theBuyKeyInBothLayouts() {
+    auto form = MakeForm();
+    for (const char* text : {"b", "И"}) {
+      form->FWorld->FAmmo = 0;
+      Press(form.get(), Qt::Key_B, QString::fromUtf8(text));
+      QCOMPARE(int(form->FWorld->FAmmo), 100);
+    }
+    form->FWorld->FAmmo = 0;
+    Press(form.get(), Qt::Key_N, "n");
+    QCOMPARE(int(form->FWorld->FAmmo), 0);
+  }
+
+  void escapeBeforeAnyConnectionEnds() {
+    auto form = MakeForm();
+    QVERIFY(form->isVisible());
+    Press(form.get(), Qt::Key_Escape);
+    QVERIFY(!form->isVisible());
+    QVERIFY(FReporter.FErrors.empty());
+  }
+
+  void theAnnouncedMapIsLoadedAfterTheLobby() {
+    auto form = MakeForm();
+    form->FShowLobby = [&form](TForm2&) { form->FWorld->FMapName = "default.map"; };
+    form->NewGameDlg();
+    QCOMPARE(int(form->FWorld->FPassable.At(600, 800)), 1);
+    QVERIFY(form->FDisplay.FDDSMap != nullptr);
+
+    auto other = MakeForm();
+    other->FShowLobby = [&other](TForm2&) { other->FWorld->FMapName = "missing.map"; };
+    other->NewGameDlg();
+    QCOMPARE(int(other->FWorld->FPassable.At(300, 300)), 0);
+    QVERIFY(other->FDisplay.FDDSMap == nullptr);
+    QVERIFY(FReporter.FErrors.empty());
+  }
+
+  // Two clients through the real server: a move of one reaches the other,
+  // and a shot of one lowers the other's health in both.
+  void twoClientsPlay() {
+    THeadlessServer server;
+    QDir(FDir->path()).mkpath("server/maps");
+    QVERIFY(QFile::copy(FDir->filePath("maps/default.map"), FDir->filePath("server/maps/default.map")));
+    QVERIFY(server.Start(FDir->filePath("server")));
+    TClientOptions options;
+    options.Port = server.FPort;
+
+    auto join = [&](const std::unique_ptr<TForm1>& form, bool counterTerrorist) {
+      form->FShowLobby = [&form, counterTerrorist](TForm2& lobby) {
+        if (counterTerrorist) lobby.Button5Click();
+        lobby.Button6Click();
+        lobby.Edit1->setText("127.0.0.1");
+        lobby.Button1Click();
+        QTRY_VERIFY_WITH_TIMEOUT(form->FWorld->FMySlot != 0, WaitMs);
+        lobby.Button3Click();
+      };
+      form->NewGameDlg();
+    };
+    auto a = MakeForm(options);
+    auto b = MakeForm(options);
+    join(a, false);
+    join(b, true);
+    QCOMPARE(int(a->FWorld->FMySlot), 1);
+    QCOMPARE(int(b->FWorld->FMySlot), 2);
+    QCOMPARE(int(a->FWorld->FGameRunning), 1);
+    QCOMPARE(int(a->FWorld->FPassable.At(100, 100)), 1);
+
+    // Any key starts the ticks; both fall to the screen bottom (54 ticks for a).
+    a->FormKeyDown(0);
+    b->FormKeyDown(0);
+    QTRY_COMPARE_WITH_TIMEOUT(b->FWorld->Players[1].Y, 540, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(a->FWorld->Players[2].Y, 540, WaitMs);
+    a->FormKeyDown(VkRight);
+    QTRY_VERIFY_WITH_TIMEOUT(a->FWorld->Players[1].X > 0, WaitMs);
+    a->FormKeyUp(VkRight);
+    QTRY_COMPARE_WITH_TIMEOUT(b->FWorld->Players[1].X, a->FWorld->Players[1].X, WaitMs);
+    QCOMPARE(int(b->FWorld->Players[1].Dir), int(DirRight));
+
+    // Facing right along the bottom row, the shots fly into b.
+    a->FormKeyDown(VkEnter);
+    QTRY_VERIFY_WITH_TIMEOUT(b->FWorld->Players[2].Health < 100, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(a->FWorld->Players[2].Health < 100, WaitMs);
+    QVERIFY(a->FWorld->FMoney > 0);
+    a->FormKeyUp(VkEnter);
+  }
+};
+
+QTEST_MAIN(ClientWindowTest)
+#include "ClientWindowTest.moc"

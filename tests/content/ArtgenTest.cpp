@@ -1,0 +1,62 @@
+// The committed sheets are exactly what the generator draws, so the art can
+// always be rebuilt from the code in tools/.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QString>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "ContentSupport.h"
+
+namespace {
+
+std::string Bytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class Artgen : public testing::Test {
+protected:
+  void SetUp() override {
+    FOut = std::filesystem::temp_directory_path() / ("dorvex-artgen-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(FOut);
+    const std::string command = std::string("\"") + DORVEX_ARTGEN_BIN + "\" \"" + FOut.string() + "\"";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  }
+  void TearDown() override { std::filesystem::remove_all(FOut); }
+
+  std::filesystem::path FOut;
+};
+
+TEST_F(Artgen, RedrawsTheCommittedSheetsByteForByte) {
+  for (const char* name : {"warior.bmp", "anim.bmp", "gauge.bmp", "bullet.bmp", "stone.bmp"}) {
+    const std::string drawn = Bytes(FOut / "game" / "images" / name);
+    ASSERT_FALSE(drawn.empty()) << name;
+    EXPECT_TRUE(drawn == Bytes(content::ImagesDir() / name)) << name << " differs from the generator's output";
+  }
+}
+
+// Pictures with text depend on the font renderer, so only their sizes count.
+TEST_F(Artgen, DrawsTheTitlePicturesAndLogoAtTheirSizes) {
+  struct TCase {
+    std::filesystem::path Path;
+    int Width, Height;
+  } const cases[] = {
+      {FOut / "game" / "images" / "reclam.bmp", 800, 600},
+      {FOut / "client" / "resources" / "title1.png", 800, 600},
+      {FOut / "resources" / "logo.png", 100, 20},
+  };
+  for (const TCase& c : cases) {
+    const QImage image(QString::fromStdString(c.Path.string()));
+    EXPECT_EQ(image.width(), c.Width) << c.Path;
+    EXPECT_EQ(image.height(), c.Height) << c.Path;
+  }
+}
+
+}  // namespace
