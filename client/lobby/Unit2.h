@@ -55,6 +55,9 @@ public:
 
   QImage FPreview;  // Image1's picture, 60x65
 
+  // Escape and the window system's close do nothing: only OK leaves.
+  void reject() override {}
+
 protected:
   void showEvent(QShowEvent* event) override;
 

@@ -183,6 +183,8 @@ private slots:
     QCOMPARE(FWorld->FMapName, std::string("default.map"));
     QCOMPARE(int(FWorld->FGameRunning), 0);
 
+    QTest::keyClick(FForm.get(), Qt::Key_Escape);  // only OK leaves
+    QVERIFY(FForm->isVisible());
     QTest::mouseClick(FForm->Button3, Qt::LeftButton);
     QCOMPARE(int(FWorld->FGameRunning), 1);
     QVERIFY(!FForm->isVisible());
