@@ -13,6 +13,7 @@ PACKAGES=(
   libgmock-dev
   libbenchmark-dev
   fonts-dejavu-core
+  fonts-dejavu-extra
 )
 
 missing=()

@@ -12,18 +12,12 @@
 
 #include "platform/Cp1251.h"
 #include "platform/Reporter.h"
+#include "platform/WindowFonts.h"
 #include "resources/Logo.h"
 #include "server/MapList.h"
 #include "server/Settings.h"
 
 namespace {
-
-QFont PixelFont(const QString& family, int pixelHeight, bool bold = false) {
-  QFont font(family);
-  font.setPixelSize(pixelHeight);
-  font.setBold(bold);
-  return font;
-}
 
 void SetColours(QWidget* w, const QColor& background, const QColor& text) {
   QPalette p = w->palette();
@@ -46,7 +40,7 @@ TForm1::TForm1(TRelayCore& core, TErrorReporter& reporter, TResolveIPv4 resolve,
   setWindowTitle("Engine Taliv v0.1");
   setFixedSize(374, 244);
   move(225, 186);
-  setFont(PixelFont("MS Sans Serif", 11));
+  setFont(WindowFont("MS Sans Serif", 11));
   SetColours(this, QColor(192, 192, 192), Qt::black);
 
   QMenu* game = menuBar()->addMenu("Игра");
@@ -60,12 +54,12 @@ TForm1::TForm1(TRelayCore& core, TErrorReporter& reporter, TResolveIPv4 resolve,
 
   ListBox2 = new QListWidget(client);
   ListBox2->setGeometry(8, 8, 353, 169);
-  ListBox2->setFont(PixelFont("MS Sans Serif", 11, true));
+  ListBox2->setFont(WindowFont("MS Sans Serif", 11, true));
   SetColours(ListBox2, Qt::black, Qt::yellow);
 
   Panel1 = new QWidget(client);
   Panel1->setGeometry(8, 0, 353, 177);
-  Panel1->setFont(PixelFont("Gungsuh", 11));
+  Panel1->setFont(WindowFont("Gungsuh", 11));
   Panel1->hide();
 
   Label1 = new QLabel("Выберите карту игры и нажмите создать", Panel1);
@@ -84,12 +78,12 @@ TForm1::TForm1(TRelayCore& core, TErrorReporter& reporter, TResolveIPv4 resolve,
   SpeedButton1 = new QPushButton("Создать", Panel1);
   SpeedButton1->setGeometry(240, 72, 105, 30);
   SpeedButton1->setFlat(true);
-  SpeedButton1->setFont(PixelFont("Gungsuh", 13, true));
+  SpeedButton1->setFont(WindowFont("Gungsuh", 13, true));
   SetColours(SpeedButton1, QColor(192, 192, 192), Qt::yellow);
   SpeedButton2 = new QPushButton("Отмена", Panel1);
   SpeedButton2->setGeometry(240, 112, 105, 30);
   SpeedButton2->setFlat(true);
-  SpeedButton2->setFont(PixelFont("Gungsuh", 13, true));
+  SpeedButton2->setFont(WindowFont("Gungsuh", 13, true));
   SetColours(SpeedButton2, QColor(192, 192, 192), Qt::green);
 
   connect(FileListBox1, &QListWidget::currentRowChanged, this, [this] { FileListBox1Click(); });

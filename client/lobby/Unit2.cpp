@@ -1,6 +1,8 @@
 #include "client/lobby/Unit2.h"
 
 #include <QApplication>
+
+#include <algorithm>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +14,7 @@
 #include "client/net/ClientConnection.h"
 #include "platform/Cp1251.h"
 #include "platform/Reporter.h"
+#include "platform/WindowFonts.h"
 #include "resources/Logo.h"
 
 namespace {
@@ -34,16 +37,15 @@ QPlainTextEdit* BlackMemo(QWidget* parent) {
   p.setColor(QPalette::Base, Qt::black);
   p.setColor(QPalette::Text, Qt::yellow);
   memo->setPalette(p);
-  QFont font = memo->font();
-  font.setBold(true);
-  memo->setFont(font);
+  memo->setFont(WindowFont("MS Sans Serif", 11, true));
   memo->setLineWrapMode(QPlainTextEdit::NoWrap);
   return memo;
 }
 
 QLabel* Label(const QString& text, QWidget* parent, int x, int y, int w, int h) {
   auto* label = new QLabel(text, parent);
-  label->setGeometry(x, y, w, h);
+  // Wider where the font needs it, so no caption is cut.
+  label->setGeometry(x, y, std::max(w, label->sizeHint().width()), h);
   return label;
 }
 
@@ -60,9 +62,7 @@ TForm2::TForm2(TWorld& world, TClientConnection& connection, TErrorReporter& rep
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
       FWorld(world), FConnection(connection), FReporter(reporter), FImageBuf(imageBuf) {
   setFixedSize(336, 233);
-  QFont font("MS Sans Serif");
-  font.setPixelSize(11);
-  setFont(font);
+  setFont(WindowFont("MS Sans Serif", 11));
   setAutoFillBackground(true);
   QPalette face = palette();
   face.setColor(QPalette::Window, face.color(QPalette::Button));
