@@ -4,7 +4,6 @@
 // frame-sized passes: the fill, the map copy and the present.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -12,7 +11,6 @@
 
 namespace {
 
-constexpr size_t FrameBytes = 800 * 600 * 2;
 
 class TIdleTimers : public TGameTimers {
 public:
@@ -68,16 +66,6 @@ void BM_Render(benchmark::State& state) {
 }
 BENCHMARK(BM_Render)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-void BM_FrameCopyFloor(benchmark::State& state) {
-  std::vector<unsigned char> from(FrameBytes, 1), to(FrameBytes, 0);
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), FrameBytes);
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * FrameBytes);
-}
-BENCHMARK(BM_FrameCopyFloor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -2,7 +2,6 @@
 // 800x600 frame (960,000 bytes) as the memory floor.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +14,6 @@
 
 namespace {
 
-constexpr size_t FrameBytes = 800 * 600 * 2;
 
 // An open map, so bullets fly instead of dying at the first wall.
 std::unique_ptr<TWorld> OpenWorld() {
@@ -79,16 +77,6 @@ void BM_GameTick(benchmark::State& state) {
 }
 BENCHMARK(BM_GameTick)->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-void BM_FrameCopyFloor(benchmark::State& state) {
-  std::vector<unsigned char> from(FrameBytes, 1), to(FrameBytes, 0);
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), FrameBytes);
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * FrameBytes);
-}
-BENCHMARK(BM_FrameCopyFloor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
