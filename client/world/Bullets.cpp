@@ -1,5 +1,8 @@
 #include "client/world/Bullets.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace {
 
 constexpr int FlightStep = 20;     // pixels per tick
@@ -11,26 +14,68 @@ constexpr int HitBoxHeight = 50;   // py..py+50 inclusive: the top 51 rows
 // Positions may come from other clients' state lines: wrap rather than overflow.
 int32_t Wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
 
-bool InHitBox(const TPlayerState& p, const TBullet& b) {
-  const int64_t px = p.X, py = p.Y;
-  return px <= b.X && b.X <= px + HitBoxWidth && py <= b.Y && b.Y <= py + HitBoxHeight;
-}
-
 bool InLiveArea(const TBullet& b) {
   return b.X > 0 && b.X < 800 && b.Y > 0 && b.Y < 600;
 }
 
+// The hit boxes of the live players, in slot order, and the box around them
+// all, so that most bullets are turned away by one test.
+struct TTargets {
+  struct TBox {
+    int64_t Left, Top, Right, Bottom;  // inclusive
+    int Slot;
+  };
+  TBox Boxes[MaxPlayerSlot];
+  int Count = 0;
+  int64_t Left = INT64_MAX, Top = INT64_MAX, Right = INT64_MIN, Bottom = INT64_MIN;
+
+  explicit TTargets(const TWorld& world) {
+    for (int j = 1; j <= MaxPlayerSlot; ++j) {
+      const TPlayerState& p = world.Players[j];
+      if (p.Health == 0) continue;
+      const TBox box{p.X, p.Y, int64_t{p.X} + HitBoxWidth, int64_t{p.Y} + HitBoxHeight, j};
+      Boxes[Count++] = box;
+      Left = std::min(Left, box.Left);
+      Top = std::min(Top, box.Top);
+      Right = std::max(Right, box.Right);
+      Bottom = std::max(Bottom, box.Bottom);
+    }
+  }
+
+  // The lowest live slot whose box holds the point, or 0.
+  int Find(int64_t x, int64_t y) const {
+    if (x < Left || x > Right || y < Top || y > Bottom) return 0;
+    for (int k = 0; k < Count; ++k) {
+      const TBox& b = Boxes[k];
+      if (b.Left <= x && x <= b.Right && b.Top <= y && y <= b.Bottom) return b.Slot;
+    }
+    return 0;
+  }
+
+  // A player who died in this pass is skipped by the bullets after.
+  void Remove(int slot) {
+    int k = 0;
+    while (k < Count && Boxes[k].Slot != slot) ++k;
+    for (; k + 1 < Count; ++k) Boxes[k] = Boxes[k + 1];
+    if (Count > 0) --Count;
+  }
+};
+
 void HitPass(TWorld& world) {
+  TTargets targets(world);
+  if (targets.Count == 0) return;
   for (int i = 1; i <= MaxBulletSlot; ++i) {
     TBullet& b = world.Bullets[i];
     if (b.Free) continue;
-    for (int j = 1; j <= MaxPlayerSlot; ++j) {
-      TPlayerState& p = world.Players[j];
-      if (p.Health == 0 || !InHitBox(p, b)) continue;
-      p.Health = p.Health > Damage ? static_cast<uint8_t>(p.Health - Damage) : 0;
-      b.Free = 1;
-      if (b.Owner == world.FMySlot && world.FMoney < MaxMoney) ++world.FMoney;
-      break;
+    const int slot = targets.Find(b.X, b.Y);
+    if (slot == 0) continue;
+    TPlayerState& p = world.Players[slot];
+    p.Health = p.Health > Damage ? static_cast<uint8_t>(p.Health - Damage) : 0;
+    b.Free = 1;
+    if (b.Owner == world.FMySlot && world.FMoney < MaxMoney) ++world.FMoney;
+    if (p.Health == 0) {
+      targets.Remove(slot);
+      if (targets.Count == 0) return;
     }
   }
 }
@@ -39,12 +84,9 @@ void FlightPass(TWorld& world) {
   const TGrid& passable = world.FPassable;
   for (int i = 1; i <= MaxBulletSlot; ++i) {
     TBullet& b = world.Bullets[i];
-    if (!InLiveArea(b)) {
-      b.Free = 1;
-      continue;
-    }
+    // A free slot stays free whatever its stale position says.
     if (b.Free) continue;
-    if (passable.At(b.Y, b.X) != 1) {
+    if (!InLiveArea(b) || passable.At(b.Y, b.X) != 1) {
       b.Free = 1;
       continue;
     }
