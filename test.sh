@@ -8,3 +8,10 @@ cd "$(dirname "$0")"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build --parallel "$(nproc)"
 ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+
+# Short fuzzing runs, then the tests again under ASan and UBSan. CI runs both;
+# DORVEX_QUICK=1 skips them for a fast local loop.
+if [ "${DORVEX_QUICK:-0}" != 1 ]; then
+  ./scripts/fuzz.sh
+  ./scripts/sanitize.sh
+fi

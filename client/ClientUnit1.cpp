@@ -3,6 +3,10 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
 #include "client/KeyMap.h"
 #include "client/display/MapPicture.h"
 #include "client/lobby/Unit2.h"
@@ -134,4 +138,14 @@ void TForm1::paintEvent(QPaintEvent*) {
   const QRect target(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   painter.drawImage(target, screen);
+  // DORVEX_STARTUP_PROBE=1: one line once the first picture (title 1) is
+  // painted, for relayload's start-up timing; steady_clock is CLOCK_MONOTONIC.
+  static bool probed = false;
+  if (!probed && std::getenv("DORVEX_STARTUP_PROBE")) {
+    probed = true;
+    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+    std::printf("first title %lld\n", static_cast<long long>(us.count()));
+    std::fflush(stdout);
+  }
 }

@@ -14,6 +14,10 @@ PACKAGES=(
   libbenchmark-dev
   fonts-dejavu-core
   fonts-dejavu-extra
+  # Fuzzing (clang's libFuzzer and sanitizer runtimes) and the sanitizer run.
+  clang
+  libclang-rt-14-dev
+  jq
 )
 
 missing=()

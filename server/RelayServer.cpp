@@ -31,6 +31,9 @@ void TRelayServer::ServerSocket1ClientConnect() {
     const TConnectionId id = FNextId++;
     socket->setProperty(IdProperty, QVariant::fromValue<qulonglong>(id));
     socket->setReadBufferSize(ReadBufferSize);
+    // Without it Nagle holds a relayed line until the previous one is acked,
+    // up to the peer's 40 ms delayed ack.
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     const std::string peer =
         (socket->peerAddress().toString() + ":" + QString::number(socket->peerPort())).toStdString();
     const TRelayOutput out = FCore.Connect(id, peer, FClock.elapsed());
@@ -77,6 +80,9 @@ void TRelayServer::Apply(const TRelayOutput& out) {
     // A peer that cannot keep up loses lines; the others are not held back.
     if (socket->bytesToWrite() > MaxUnsent) continue;
     socket->write(send.Bytes.data(), static_cast<qint64>(send.Bytes.size()));
+    // Hand it to the kernel now rather than on a later write notification:
+    // one system call instead of an extra event-loop round per peer.
+    socket->flush();
   }
   for (TConnectionId id : out.Close)
     if (QTcpSocket* socket = FSockets.value(id, nullptr)) socket->abort();

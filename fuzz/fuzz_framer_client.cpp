@@ -1,0 +1,86 @@
+// The client's side of the wire: whatever a server sends, cut anywhere, goes
+// through the client framer into the world, as the game window does it.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "FuzzCheck.h"
+#include "client/net/ServerMessages.h"
+#include "client/world/Bullets.h"
+#include "platform/FileNames.h"
+#include "protocol/Framer.h"
+#include "protocol/Messages.h"
+
+namespace {
+
+bool IsUtf8(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const auto b = static_cast<unsigned char>(s[i++]);
+    int more = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : -1;
+    if (more < 0) return false;
+    for (; more > 0; --more, ++i)
+      if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return false;
+  }
+  return true;
+}
+
+// The lobby hands these straight to Qt widgets.
+class TCheckingLobby : public TLobbyView {
+public:
+  void ServerFound(const std::string& status, const std::vector<std::string>& lines) override {
+    FUZZ_CHECK(IsUtf8(status));
+    for (const std::string& line : lines) FUZZ_CHECK(IsUtf8(line));
+  }
+};
+
+// One world for the whole run, like the game's: state carries over between inputs.
+TWorld& World() {
+  static TWorld* world = [] {
+    auto* w = new TWorld;
+    w->FTeam = "1";
+    w->FPassable.FillSquare(0, 0, TGrid::Columns, 1);  // bullets fly everywhere
+    return w;
+  }();
+  return *world;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzedDataProvider in(data, size);
+  TWorld& world = World();
+  TFramer framer(TFramerRole::Client);
+  TCheckingLobby lobby;
+
+  while (in.remaining_bytes() > 0) {
+    const std::string chunk = in.ConsumeBytesAsString(in.ConsumeIntegralInRange<size_t>(0, 300));
+    for (const std::string& m : framer.Feed(chunk)) {
+      const bool handshake = IsHandshake(m);
+      fuzzcheck::CheckMessage(m, handshake ? 4 : 8);
+      if (handshake) {
+        if (const auto h = ParseHandshake(m)) FUZZ_CHECK(h->Slot >= 0 && h->Slot <= MaxSlot);
+      }
+      const TServerMessageResult result = HandleServerMessage(world, m, &lobby);
+      const auto parsed = handshake ? ParseHandshake(m) : std::nullopt;
+      FUZZ_CHECK((result == TServerMessageResult::Overloaded) == (parsed && parsed->Slot == 0));
+
+      FUZZ_CHECK(world.FMySlot <= MaxPlayerSlot);
+      FUZZ_CHECK(world.FMapName.empty() || IsBareFileName(world.FMapName));
+      FUZZ_CHECK(world.FAmmo <= 100);
+    }
+    FUZZ_CHECK(framer.Buffered() <= TFramer::MaxMessage);
+  }
+
+  // Bullets made from hostile positions: one tick must keep them on the grid.
+  PoletPuli(world);
+  for (int i = 1; i <= MaxBulletSlot; ++i) {
+    const TBullet& b = world.Bullets[i];
+    if (b.Free) continue;
+    FUZZ_CHECK(b.X >= 0 && b.X < TGrid::Columns && b.Y >= 0 && b.Y < TGrid::Rows);
+  }
+  return 0;
+}
