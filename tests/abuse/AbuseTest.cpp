@@ -31,6 +31,7 @@
 #include "protocol/FieldReader.h"
 #include "protocol/Framer.h"
 #include "protocol/Messages.h"
+#include "tools/relayload/Loopback.h"
 #include "tools/relayload/ProcessProbe.h"
 
 namespace {
@@ -45,21 +46,6 @@ constexpr int32_t FloodMark = -9;    // Y of the flooder's lines
 int TrafficSeconds() {
   const char* text = std::getenv("DORVEX_ABUSE_SECONDS");
   return text ? std::clamp(std::atoi(text), 6, 120) : 30;  // below 6 s no try beyond the cap fits
-}
-
-int Connect(int port) {
-  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = htons(uint16_t(port));
-  if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-    close(fd);
-    return -1;
-  }
-  const int one = 1;
-  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-  return fd;
 }
 
 // Closes with a reset, as a killed process's socket would.
@@ -263,7 +249,7 @@ TEST(RelayAbuse, HonestPlayersKeepExactOrderedDeliveryUnderAbuse) {
   // The honest players are the first ten connections: slots 1..10.
   for (int i = 0; i < HonestCount; ++i) {
     auto h = std::make_unique<THonest>();
-    h->Fd = Connect(run.FPort);
+    h->Fd = ConnectLoopback(run.FPort);
     ASSERT_GE(h->Fd, 0);
     h->Slot = TAbuseRun::HandshakeSlot(h->Fd, h->Framer);
     ASSERT_EQ(h->Slot, i + 1);
@@ -276,7 +262,7 @@ TEST(RelayAbuse, HonestPlayersKeepExactOrderedDeliveryUnderAbuse) {
   // The abusers: connections 11..64, none told a slot.
   enum { Garbage, OverLong, Spoof, Dribble, Flood, FirstFiller };
   for (int i = HonestCount; i < Cap; ++i) {
-    const int fd = Connect(run.FPort);
+    const int fd = ConnectLoopback(run.FPort);
     ASSERT_GE(fd, 0);
     run.FAbusers.push_back(TAbuser{fd, {}});
   }
@@ -346,7 +332,7 @@ TEST(RelayAbuse, HonestPlayersKeepExactOrderedDeliveryUnderAbuse) {
     if (now >= nextBeyond && now < killAt - 2500000 && beyondTried < 100) {
       nextBeyond += 500000;
       ++beyondTried;
-      const int fd = Connect(run.FPort);
+      const int fd = ConnectLoopback(run.FPort);
       if (fd >= 0) beyond.push_back({fd, now + 2000000});
     }
     for (auto it = beyond.begin(); it != beyond.end();) {
@@ -430,7 +416,7 @@ TEST(RelayAbuse, HonestPlayersKeepExactOrderedDeliveryUnderAbuse) {
   run.FAbusers.clear();
   ASSERT_TRUE(run.WaitForPlayers(HonestCount - 1)) << run.FLastPlayers;
   auto newcomer = std::make_unique<THonest>();
-  newcomer->Fd = Connect(run.FPort);
+  newcomer->Fd = ConnectLoopback(run.FPort);
   ASSERT_GE(newcomer->Fd, 0);
   EXPECT_EQ(TAbuseRun::HandshakeSlot(newcomer->Fd, newcomer->Framer), killed->Slot);
 
@@ -460,7 +446,7 @@ TEST(RelayAbuse, KilledServerLeavesClientsStanding) {
   std::vector<int> raw;
   for (int i = 0; i < 3; ++i) {
     TFramer framer(TFramerRole::Client);
-    const int fd = Connect(run.FPort);
+    const int fd = ConnectLoopback(run.FPort);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(TAbuseRun::HandshakeSlot(fd, framer), i + 1);
     raw.push_back(fd);

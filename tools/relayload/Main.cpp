@@ -29,6 +29,7 @@
 #include "protocol/FieldReader.h"
 #include "protocol/Framer.h"
 #include "protocol/Messages.h"
+#include "tools/relayload/Loopback.h"
 #include "tools/relayload/ProcessProbe.h"
 
 namespace {
@@ -72,21 +73,6 @@ struct TLoadClient {
   int32_t Seq = 0;                   // lines sent in this run
   std::vector<int32_t> Expect;       // next sequence number expected, by sender slot
 };
-
-int ConnectLoopback(int port) {
-  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = htons(uint16_t(port));
-  if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-    close(fd);
-    return -1;
-  }
-  const int one = 1;
-  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-  return fd;
-}
 
 // Blocking read of the handshake, bounded by WaitMs. The slot, or 0.
 int ReadHandshake(TLoadClient& c) {
