@@ -169,6 +169,9 @@ MAPS = {'default.map': Depot, 'canyon.map': Canyon, 'factory.map': Factory}
 
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else '.'
+    if root.startswith('-'):
+        print('usage: make_maps.py [repository root]', file=sys.stderr)
+        sys.exit(2)
     folder = os.path.join(root, 'game', 'maps')
     os.makedirs(folder, exist_ok=True)
     for name, build in MAPS.items():
