@@ -23,6 +23,7 @@ void SetColours(QWidget* w, const QColor& background, const QColor& text) {
   QPalette p = w->palette();
   p.setColor(QPalette::Base, background);
   p.setColor(QPalette::Window, background);
+  p.setColor(QPalette::Button, background);
   p.setColor(QPalette::Text, text);
   p.setColor(QPalette::WindowText, text);
   p.setColor(QPalette::ButtonText, text);
