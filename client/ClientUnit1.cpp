@@ -140,9 +140,9 @@ void TForm1::paintEvent(QPaintEvent*) {
   painter.drawImage(target, screen);
   // DORVEX_STARTUP_PROBE=1: one line once the first picture (title 1) is
   // painted, for relayload's start-up timing; steady_clock is CLOCK_MONOTONIC.
-  static bool probed = false;
-  if (!probed && std::getenv("DORVEX_STARTUP_PROBE")) {
-    probed = true;
+  static bool probe = std::getenv("DORVEX_STARTUP_PROBE") != nullptr;
+  if (probe) {
+    probe = false;
     const auto us = std::chrono::duration_cast<std::chrono::microseconds>(
         std::chrono::steady_clock::now().time_since_epoch());
     std::printf("first title %lld\n", static_cast<long long>(us.count()));

@@ -86,6 +86,17 @@ class LobbyTest : public QObject {
 
   QStringList MemoLines(QPlainTextEdit* memo) const { return memo->toPlainText().split('\n'); }
 
+  // A server, the lobby in game as slot 1, and a second player in slot 2.
+  std::unique_ptr<TTestClient> InGameWithAnother() {
+    StartServer();
+    MakeLobby();
+    ConnectFromPageTwo();
+    if (!QTest::qWaitFor([this] { return FWorld->FMySlot == 1; }, WaitMs)) return nullptr;
+    auto other = std::make_unique<TTestClient>(FServer->FPort);
+    if (other->Next().empty()) return nullptr;
+    return other;
+  }
+
 private slots:
   void init() {
     FDir = std::make_unique<QTemporaryDir>();
@@ -218,12 +229,9 @@ private slots:
   }
 
   void otherPlayersStateLinesAndShots() {
-    StartServer();
-    MakeLobby();
-    ConnectFromPageTwo();
-    QTRY_COMPARE_WITH_TIMEOUT(int(FWorld->FMySlot), 1, WaitMs);
-    TTestClient other(FServer->FPort);
-    QVERIFY(!other.Next().empty());
+    const auto second = InGameWithAnother();
+    QVERIFY(second);
+    TTestClient& other = *second;
 
     other.Send("2/100/200/3/1/1/1/95/");
     QTRY_COMPARE_WITH_TIMEOUT(FWorld->Players[2].X, 100, WaitMs);
@@ -290,12 +298,9 @@ private slots:
   }
 
   void leavingFreesTheSlotOnce() {
-    StartServer();
-    MakeLobby();
-    ConnectFromPageTwo();
-    QTRY_COMPARE_WITH_TIMEOUT(int(FWorld->FMySlot), 1, WaitMs);
-    TTestClient other(FServer->FPort);
-    QVERIFY(!other.Next().empty());
+    const auto second = InGameWithAnother();
+    QVERIFY(second);
+    TTestClient& other = *second;
 
     FConnection->SendText("1/0/0/1/0/0/0/100/");
     QCOMPARE(other.Next(), std::string("1/0/0/1/0/0/0/100/"));
