@@ -12,7 +12,7 @@
 #include <iterator>
 #include <string>
 
-#include "ContentSupport.h"
+#include "tests/support/GameContent.h"
 
 namespace {
 

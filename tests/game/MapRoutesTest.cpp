@@ -9,7 +9,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "ContentSupport.h"
+#include "tests/support/GameContent.h"
 #include "client/world/Keyboard.h"
 #include "client/world/MapLoader.h"
 #include "client/world/Movement.h"

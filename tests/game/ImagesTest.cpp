@@ -6,7 +6,7 @@
 #include <QString>
 #include <cstdio>
 
-#include "ContentSupport.h"
+#include "tests/support/GameContent.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ContentSupport.h"
+#include "tests/support/GameContent.h"
 #include "platform/Cp1251.h"
 
 namespace {

@@ -1,0 +1,72 @@
+# Helpers shared by every folder's CMakeLists.txt.
+
+# dorvex_qt_target(<target>): moc (and rcc for .qrc sources) on a Qt target.
+function(dorvex_qt_target target)
+  set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
+endfunction()
+
+# dorvex_require_plain(<target>...): fails the configure step when one of the
+# targets links Qt, directly or through another library of ours. The world,
+# the protocol, the relay core and the display core stay plain C++.
+function(dorvex_require_plain)
+  foreach(target IN LISTS ARGN)
+    set(pending ${target})
+    set(seen "")
+    while(pending)
+      list(POP_FRONT pending current)
+      if(current IN_LIST seen)
+        continue()
+      endif()
+      list(APPEND seen ${current})
+      if(current MATCHES "^Qt[0-9]*::")
+        message(FATAL_ERROR "${target} must stay free of Qt, but it links ${current}")
+      endif()
+      if(TARGET ${current})
+        get_target_property(links ${current} LINK_LIBRARIES)
+        get_target_property(interface ${current} INTERFACE_LINK_LIBRARIES)
+        foreach(link IN LISTS links interface)
+          if(link AND NOT link MATCHES "-NOTFOUND$" AND NOT link MATCHES "^\\$<")
+            list(APPEND pending ${link})
+          endif()
+        endforeach()
+      endif()
+    endwhile()
+  endforeach()
+endfunction()
+
+# dorvex_test(<name> SOURCES ... LIBS ... [QT_TEST | WHOLE] [SERVER] [ARTGEN]
+#             [TIMEOUT seconds])
+# One test program. GoogleTest programs have each test registered with CTest;
+# a Qt Test program (QT_TEST) and a program with its own main (WHOLE) run as
+# one CTest test each. Every test runs with the
+# offscreen Qt platform, so none needs a display. SERVER gives the program the
+# path of the real ServerDorvex; ARTGEN that of the art generator.
+function(dorvex_test name)
+  cmake_parse_arguments(T "QT_TEST;WHOLE;SERVER;ARTGEN" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 60)
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${T_LIBS})
+  target_compile_definitions(${name} PRIVATE DORVEX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  if(T_SERVER)
+    target_compile_definitions(${name} PRIVATE DORVEX_SERVER_BIN="$<TARGET_FILE:ServerDorvex>")
+    add_dependencies(${name} ServerDorvex)
+  endif()
+  if(T_ARTGEN)
+    target_compile_definitions(${name} PRIVATE DORVEX_ARTGEN_BIN="$<TARGET_FILE:artgen>")
+    add_dependencies(${name} artgen)
+  endif()
+  set(environment "QT_QPA_PLATFORM=offscreen")
+  if(T_QT_TEST)
+    dorvex_qt_target(${name})
+  endif()
+  if(T_QT_TEST OR T_WHOLE)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${T_TIMEOUT})
+  else()
+    gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${T_TIMEOUT})
+  endif()
+endfunction()
