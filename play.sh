@@ -19,19 +19,16 @@ case "${1:-}" in
   client) shift; exec "$root/build/bin/ClientDorvex" "$@" ;;
 esac
 
+. "$root/scripts/server-log.sh"
 log="$root/build/server.log"
 "$root/build/bin/ServerDorvex" --headless >"$log" 2>&1 &
 server=$!
 # The server ends when the client does, however the client ends.
 trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true' EXIT
-for _ in $(seq 50); do
-  grep -q '^listening' "$log" 2>/dev/null && break
-  if ! kill -0 "$server" 2>/dev/null; then
-    echo "The server did not start:" >&2
-    cat "$log" >&2
-    exit 1
-  fi
-  sleep 0.1
-done
-echo "Server: $(grep '^listening' "$log") (log in build/server.log)"
+if ! port=$(wait_for_listening "$log" "$server"); then
+  echo "The server did not start:" >&2
+  cat "$log" >&2
+  exit 1
+fi
+echo "Server: listening on port $port (log in build/server.log)"
 "$root/build/bin/ClientDorvex" "$@"

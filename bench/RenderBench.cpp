@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "client/display/Render.h"
+#include "client/display/SheetGeometry.h"
 
 namespace {
 
@@ -31,11 +32,11 @@ void SetUp(TDisplay& display, TWorld& world, bool full) {
   display.OpenDevice();
   display.CreatePrimary();
   display.CreateBackBuffer();
-  MakeSheet(display, display.FDDSWarior, 480, 241);
-  MakeSheet(display, display.FDDSAnim, 400, 40);
-  MakeSheet(display, display.FDDSGauge, 120, 40);
-  MakeSheet(display, display.FDDSBullet, 80, 40);
-  MakeSheet(display, display.FDDSMap, 800, 600);
+  MakeSheet(display, display.FDDSWarior, Sheet::WariorWidth, Sheet::WariorHeight);
+  MakeSheet(display, display.FDDSAnim, Sheet::AnimWidth, Sheet::AnimHeight);
+  MakeSheet(display, display.FDDSGauge, Sheet::GaugeWidth, Sheet::GaugeHeight);
+  MakeSheet(display, display.FDDSBullet, Sheet::BulletWidth, Sheet::BulletHeight);
+  MakeSheet(display, display.FDDSMap, ScreenWidth, ScreenHeight);
 
   world.FGameRunning = 1;
   world.FMySlot = 1;
@@ -44,7 +45,7 @@ void SetUp(TDisplay& display, TWorld& world, bool full) {
   if (!full) return;
   for (int r = 1; r <= MapRows; ++r)
     for (int c = 1; c <= MapColumns; ++c) world.FObjects[r][c] = static_cast<uint8_t>(1 + (r + c) % 5);
-  for (int p = 1; p <= MaxPlayerSlot; ++p)
+  for (int p = 1; p <= MaxSlot; ++p)
     world.Players[p] = TPlayerState{(p - 1) * 70, 300, DirRight, 1, static_cast<uint8_t>(p % 2), 1, 100};
   for (int i = 1; i <= MaxBulletSlot; ++i)
     world.Bullets[i] = TBullet{(i * 37) % 790, (i * 53) % 590, static_cast<uint16_t>(i % 2),

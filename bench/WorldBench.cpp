@@ -1,5 +1,5 @@
-// The bullet pass and the whole tick, against a plain copy of one 16-bit
-// 800x600 frame (960,000 bytes) as the memory floor.
+// The bullet pass, the move alone and the whole tick, against a plain copy of
+// one 16-bit 800x600 frame (960,000 bytes) as the memory floor.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -8,9 +8,11 @@
 
 #include "client/world/Bullets.h"
 #include "client/world/MapLoader.h"
-#include "client/world/Movement.h"
+#include "client/world/GameTick.h"
+#include "client/world/PlayerMove.h"
 #include "client/world/World.h"
-#include "platform/LineList.h"
+#include "tests/support/GameContent.h"
+#include "tests/support/MapBuilder.h"
 
 namespace {
 
@@ -18,11 +20,7 @@ namespace {
 // An open map, so bullets fly instead of dying at the first wall.
 std::unique_ptr<TWorld> OpenWorld() {
   auto world = std::make_unique<TWorld>();
-  TLineList map;
-  map.Add("bench");
-  for (int r = 0; r < MapRows; ++r) map.Add(std::string(MapColumns, '1'));
-  for (int r = 0; r < MapRows; ++r) map.Add(std::string(MapColumns, '0'));
-  LoadMap(*world, map);
+  LoadMap(*world, TMapBuilder('1').Lines());
   world->FCallsign = "1";
   world->FTeam = "0";
   world->FMySlot = 1;
@@ -32,7 +30,7 @@ std::unique_ptr<TWorld> OpenWorld() {
 // Ten live players stand on the right; the bullets fly left over the rest of
 // the field, so every bullet is tested against all ten and none hits.
 void Populate(TWorld& world, int bullets) {
-  for (int j = 1; j <= MaxPlayerSlot; ++j)
+  for (int j = 1; j <= MaxSlot; ++j)
     world.Players[j] = TPlayerState{740, (j - 1) * 55, DirLeft, 0, 0, 0, 100};
   for (int i = 1; i <= bullets; ++i) {
     TBullet& b = world.Bullets[i];
@@ -49,7 +47,7 @@ void BM_PoletPuli(benchmark::State& state) {
     world->Bullets = saved;
     state.ResumeTiming();
     PoletPuli(*world);
-    benchmark::DoNotOptimize(world->Bullets.data());
+    benchmark::DoNotOptimize(&world->Bullets);
   }
   state.SetLabel(std::to_string(state.range(0)) + " in flight");
 }
@@ -70,12 +68,33 @@ void BM_GameTick(benchmark::State& state) {
     world->Players[1] = me;
     world->FAmmo = 100;
     state.ResumeTiming();
-    TStateValues line = GameTick(*world);
+    TStateLine line = GameTick(*world);
     benchmark::DoNotOptimize(line);
   }
   state.SetLabel(std::to_string(state.range(0)) + " in flight");
 }
 BENCHMARK(BM_GameTick)->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The move alone on the shipped default map, as a planner calls it: a walk
+// that cycles through every combination of arrows and Space.
+void BM_PlayerMove(benchmark::State& state) {
+  auto world = std::make_unique<TWorld>();
+  LoadMap(*world, content::MapsDir() / "default.map");
+  const TMapView map = world->Map();
+  TMoveCommand commands[18];
+  int n = 0;
+  for (uint8_t h = 0; h < 3; ++h)
+    for (uint8_t v = 0; v < 3; ++v)
+      for (uint8_t jump = 0; jump < 2; ++jump) commands[n++] = TMoveCommand{v == 1, v == 2, h == 2, h == 1, jump};
+  TMoveState s{0, 0, DirNone, 0, 0, 0, 0, 0};
+  int i = 0;
+  for (auto _ : state) {
+    s = MovePlayer(s, commands[i], map);
+    i = (i + 7) % 18;
+    benchmark::DoNotOptimize(s);
+  }
+}
+BENCHMARK(BM_PlayerMove)->Unit(benchmark::kNanosecond);
 
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "client/lobby/Unit2.h"
 #include "client/world/Keyboard.h"
 #include "client/world/MapLoader.h"
-#include "client/world/Movement.h"
+#include "client/world/GameTick.h"
 #include "platform/Cp1251.h"
 #include "platform/Reporter.h"
 #include "protocol/Messages.h"
@@ -83,8 +83,7 @@ void TForm1::NewGameDlg() {
 void TForm1::Timer1Timer() { HalfSecondTick(*FWorld); }
 
 void TForm1::Timer2Timer() {
-  const TStateValues v = GameTick(*FWorld);
-  ClientSocket1.SendText(BuildStateLine({v.Callsign, v.X, v.Y, v.Dir, v.Step, v.Team, v.Firing, v.Health}));
+  ClientSocket1.SendText(BuildStateLine(GameTick(*FWorld)));
   Render();
 }
 

@@ -25,38 +25,38 @@ public:
   TForm1(TErrorReporter& reporter, QImage title1, const TClientOptions& options, QWidget* parent = nullptr);
   ~TForm1() override;
 
-  void FormCreate();
-  void FormDestroy();
-  void Timer4Timer();
-  void NewGameDlg();
-  void Timer1Timer();
-  void Timer2Timer();
-  void Render();
-  void FormKeyDown(uint16_t key);
-  void FormKeyUp(uint16_t key);
-  void FormKeyPress(uint8_t character);
+  void FormCreate();   // start-up: display set-up, title picture 1, title timer on
+  void FormDestroy();  // releases the display objects
+  void Timer4Timer();  // title sequence: title 1 again, title 2, then the lobby
+  void NewGameDlg();   // the lobby, modal; then the announced map is loaded
+  void Timer1Timer();  // object animation frame; brings a dead local player back
+  void Timer2Timer();  // one game tick: move, send the state line, draw
+  void Render();       // draws a game frame; the first call starts Timer1 and Timer2
+  void FormKeyDown(uint16_t key);        // virtual key down: held-key flags, jump, Escape leaves
+  void FormKeyUp(uint16_t key);          // virtual key up: clears its held-key flag
+  void FormKeyPress(uint8_t character);  // typed cp1251 character: the buy key
 
-  void EnableTimer1IfOff() override;
-  void EnableTimer2IfOff() override;
+  void EnableTimer1IfOff() override;  // Render's call: start Timer1 unless it runs
+  void EnableTimer2IfOff() override;  // Render's call: start Timer2 unless it runs
 
   // How the lobby is shown; modal by default. Tests drive it themselves.
   std::function<void(TForm2&)> FShowLobby;
 
-  std::unique_ptr<TWorld> FWorld;
-  TDisplay FDisplay;
-  TDisplayImages FImages;
-  TClientConnection ClientSocket1;
-  TForm2* FLobby;
+  std::unique_ptr<TWorld> FWorld;  // all of this client's game state
+  TDisplay FDisplay;               // screen, back buffer and sprite-sheet surfaces
+  TDisplayImages FImages;          // ImageBuf (player sheet) and Image3 (tile strip)
+  TClientConnection ClientSocket1;  // the connection to the server
+  TForm2* FLobby;                  // the lobby dialog, a child of this window
   QTimer Timer1;  // 500 ms: object animation and respawn
   QTimer Timer2;  // 100 ms: the game tick
   QTimer Timer4;  // 7 s: the title sequence
 
 protected:
-  void keyPressEvent(QKeyEvent* event) override;
-  void keyReleaseEvent(QKeyEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;    // to FormKeyDown, then FormKeyPress
+  void keyReleaseEvent(QKeyEvent* event) override;  // to FormKeyUp; auto-repeat ignored
+  void paintEvent(QPaintEvent* event) override;     // shows the primary surface's pixels
 
 private:
-  TErrorReporter& FReporter;
-  QImage FTitle1;
+  TErrorReporter& FReporter;  // error boxes and message boxes
+  QImage FTitle1;             // title picture 1; the set-up copies it onto FDDSShow1
 };

@@ -5,10 +5,14 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 cmake --build build --target ServerDorvex screenshot
 cd game
+. "$root/scripts/server-log.sh"
 log=$(mktemp)
 "$root/build/bin/ServerDorvex" --headless --port 0 >"$log" 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null || true; rm -f "$log"' EXIT
-for _ in $(seq 50); do grep -q '^listening' "$log" && break; sleep 0.1; done
-port=$(sed -n 's/^listening on .* port \([0-9]*\)$/\1/p' "$log")
+if ! port=$(wait_for_listening "$log" "$server"); then
+  echo "screenshot.sh: the server did not start:" >&2
+  cat "$log" >&2
+  exit 1
+fi
 QT_QPA_PLATFORM=offscreen "$root/build/bin/screenshot" --port "$port" --out "$root/docs/screenshot.png"

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "protocol/Limits.h"
+
 #define FUZZ_CHECK(condition)                                                         \
   do {                                                                                \
     if (!(condition)) {                                                               \
@@ -25,7 +27,7 @@ inline int Slashes(std::string_view s) {
 // holding exactly the fields its kind calls for.
 inline void CheckMessage(std::string_view message, int fields) {
   FUZZ_CHECK(!message.empty());
-  FUZZ_CHECK(message.size() <= 255);
+  FUZZ_CHECK(message.size() <= MaxMessage);
   FUZZ_CHECK(message.back() == '/');
   FUZZ_CHECK(Slashes(message) == fields);
 }

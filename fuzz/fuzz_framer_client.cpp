@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   while (in.remaining_bytes() > 0) {
     const std::string chunk = in.ConsumeBytesAsString(in.ConsumeIntegralInRange<size_t>(0, 300));
     for (const std::string& m : framer.Feed(chunk)) {
-      const bool handshake = IsHandshake(m);
+      const bool handshake = KindOfServerMessage(m) == TMessageKind::Handshake;
       fuzzcheck::CheckMessage(m, handshake ? 4 : 8);
       if (handshake) {
         if (const auto h = ParseHandshake(m)) FUZZ_CHECK(h->Slot >= 0 && h->Slot <= MaxSlot);
@@ -68,11 +68,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const auto parsed = handshake ? ParseHandshake(m) : std::nullopt;
       FUZZ_CHECK((result == TServerMessageResult::Overloaded) == (parsed && parsed->Slot == 0));
 
-      FUZZ_CHECK(world.FMySlot <= MaxPlayerSlot);
+      FUZZ_CHECK(world.FMySlot <= MaxSlot);
       FUZZ_CHECK(world.FMapName.empty() || IsBareFileName(world.FMapName));
       FUZZ_CHECK(world.FAmmo <= 100);
     }
-    FUZZ_CHECK(framer.Buffered() <= TFramer::MaxMessage);
+    FUZZ_CHECK(framer.Buffered() <= MaxMessage);
   }
 
   // Bullets made from hostile positions: one tick must keep them on the grid.

@@ -31,7 +31,7 @@ void CheckFields(const std::string& message) {
 // What the server reads back from a line it could have built itself.
 void CheckParsers(const std::string& message) {
   CheckFields(message);
-  if (IsLeave(message)) {
+  if (KindOfClientMessage(message) == TMessageKind::Leave) {
     if (const auto slot = ParseLeaveLine(message)) {
       FUZZ_CHECK(*slot >= 1 && *slot <= MaxSlot);
       FUZZ_CHECK(ParseLeaveLine(BuildLeaveLine(std::to_string(*slot))) == slot);
@@ -76,7 +76,7 @@ void CheckOutput(const TRelayOutput& out, TConnectionId from, int callsign,
     FUZZ_CHECK(send.To != from);
     FUZZ_CHECK(live.count(send.To) == 1);
     // Only state lines are passed on; leave lines stay with the server.
-    FUZZ_CHECK(!IsLeave(send.Bytes));
+    FUZZ_CHECK(KindOfClientMessage(send.Bytes) != TMessageKind::Leave);
     fuzzcheck::CheckMessage(send.Bytes, 8);
     const std::string first = send.Bytes.substr(0, send.Bytes.find('/'));
     FUZZ_CHECK(first == std::to_string(callsign) || first == "0");
@@ -125,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzzcheck::CheckMessage(m, m[0] == 'f' ? 2 : 8);
         CheckParsers(m);
       }
-      FUZZ_CHECK(framer.Buffered() <= TFramer::MaxMessage);
+      FUZZ_CHECK(framer.Buffered() <= MaxMessage);
 
       const int callsign = told.count(id) == 1 ? relay.SlotOf(id).value_or(-1) : 0;
       const TRelayOutput out = relay.Read(id, chunk, now);

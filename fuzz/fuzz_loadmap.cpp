@@ -1,13 +1,19 @@
-// Any file as a map: it loads, or it stops with the game's own error, and the
-// picture sees tiles in order with a digit each.
+// Any file as a map, read as the game reads one: it loads, or it stops with
+// the game's own error, the picture sees tiles in order with a digit each,
+// and no more of the file is held than the map needs.
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
+#include <sstream>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "FuzzCheck.h"
 #include "client/world/MapLoader.h"
 #include "platform/Errors.h"
 #include "platform/LineList.h"
+#include "platform/LineReader.h"
 
 namespace {
 
@@ -39,8 +45,19 @@ TWorld& World() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  TLineList lines;
-  lines.SetText(std::string_view(reinterpret_cast<const char*>(data), size));
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  std::istringstream file(text);
+  const TLineList lines = ReadLines(file, MapFileLimits);
+
+  // The bounded read is exactly the head of splitting everything, here fed a
+  // byte at a time so that every break also falls between two pieces.
+  TLineSplitter whole;
+  for (const char& ch : text) FUZZ_CHECK(whole.Feed(std::string_view(&ch, 1)) == 1);
+  const std::vector<std::string> all = whole.Finish();
+  FUZZ_CHECK(lines.Count() == std::min(all.size(), MapFileLimits.MaxLines));
+  for (std::size_t i = 0; i < lines.Count(); ++i)
+    FUZZ_CHECK(lines.Lines()[i] == all[i].substr(0, MapFileLimits.MaxLineBytes));
+
   TWorld& world = World();
   TCheckingPicture picture;
   try {

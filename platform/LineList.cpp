@@ -1,25 +1,16 @@
 #include "platform/LineList.h"
 
 #include <fstream>
-#include <system_error>
 
 #include "platform/Errors.h"
+#include "platform/LineReader.h"
 
 void TLineList::SetText(std::string_view text) {
   const std::size_t nul = text.find('\0');
   if (nul != std::string_view::npos) text = text.substr(0, nul);
-
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c != '\r' && c != '\n') continue;
-    lines.emplace_back(text.substr(start, i - start));
-    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < text.size()) lines.emplace_back(text.substr(start));
-  FLines = std::move(lines);
+  TLineSplitter splitter;
+  splitter.Feed(text);
+  FLines = splitter.Finish();
 }
 
 std::string TLineList::Text() const {
@@ -35,12 +26,7 @@ std::string TLineList::Text() const {
 }
 
 void TLineList::LoadFromFile(const std::filesystem::path& path) {
-  // A directory opens fine on some systems and only fails on reading.
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) throw EFOpenError(path);
-
-  std::ifstream in(path, std::ios::binary);
-  if (!in.is_open()) throw EFOpenError(path);
+  std::ifstream in = OpenForReading(path);
   std::string content;
   char buffer[64 * 1024];
   while (in.read(buffer, sizeof buffer) || in.gcount() > 0)

@@ -1,6 +1,7 @@
 #pragma once
-// A list of text lines, loaded from and saved to files the way every text file
-// of the game is read and written. Lines are raw bytes (code page 1251).
+// A list of text lines, loaded from and saved to files the way settings.txt is
+// read and written. Lines are raw bytes (code page 1251). Map files are read
+// with ReadLines (LineReader.h) instead: there a NUL is an ordinary byte.
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -28,7 +29,6 @@ public:
   // Throws EListError for an index outside 0..Count()-1.
   const std::string& Strings(long long index) const;
   void Add(std::string line) { FLines.push_back(std::move(line)); }
-  void Clear() { FLines.clear(); }
   const std::vector<std::string>& Lines() const { return FLines; }
 
 private:

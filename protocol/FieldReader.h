@@ -7,10 +7,10 @@
 #include <optional>
 #include <string_view>
 
+#include "protocol/Limits.h"
+
 class TFieldReader {
 public:
-  static constexpr std::size_t MaxMessage = 255;  // a client reads no further
-
   explicit TFieldReader(std::string_view text, std::size_t limit = MaxMessage)
       : FText(text.substr(0, limit)) {}
 

@@ -1,13 +1,10 @@
 #include "protocol/Framer.h"
 
+#include "protocol/MessageKind.h"
+
 int TFramer::FieldsOfMessageAt(std::size_t at) const {
   const std::string_view rest = std::string_view(FBuffer).substr(at);
-  if (FRole == TFramerRole::Server) {
-    if (rest.empty()) return 0;
-    return rest[0] == 'f' ? 2 : 8;
-  }
-  if (rest.size() < 2) return 0;
-  return rest.substr(0, 2) == "id" ? 4 : 8;
+  return FieldCount(FRole == TFramerRole::Server ? KindOfClientMessage(rest) : KindOfServerMessage(rest));
 }
 
 std::vector<std::string> TFramer::Feed(std::string_view bytes) {

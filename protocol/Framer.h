@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "protocol/Limits.h"
+
 enum class TFramerRole {
   Server,  // "f..." is a leave line (2 fields), anything else a state line (8)
   Client,  // "id..." is a handshake line (4 fields), anything else a state line (8)
@@ -15,8 +17,6 @@ enum class TFramerRole {
 
 class TFramer {
 public:
-  static constexpr std::size_t MaxMessage = 255;
-
   explicit TFramer(TFramerRole role) : FRole(role) {}
 
   // Appends what one read delivered and returns every message it completes.

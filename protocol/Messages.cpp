@@ -24,34 +24,12 @@ std::string BuildHandshake(int32_t slot, std::string_view mapName, int32_t conne
   return s;
 }
 
-std::string BuildStateLine(const TStateLine& l) {
-  std::string s;
-  s.reserve(48);
-  s += l.Callsign;
-  for (int32_t v : {l.X, l.Y, l.Dir, l.Step}) {
-    s += '/';
-    s += std::to_string(v);
-  }
-  s += '/';
-  s += l.Team;
-  for (int32_t v : {l.Firing, l.Health}) {
-    s += '/';
-    s += std::to_string(v);
-  }
-  s += '/';
-  return s;
-}
-
 std::string BuildLeaveLine(std::string_view callsign) {
   std::string s = "f/";
   s.append(callsign);
   s += "/";
   return s;
 }
-
-bool IsHandshake(std::string_view message) { return message.substr(0, 2) == "id"; }
-
-bool IsLeave(std::string_view message) { return !message.empty() && message[0] == 'f'; }
 
 std::optional<THandshake> ParseHandshake(std::string_view message) {
   const TFieldReader r(message);
@@ -60,19 +38,6 @@ std::optional<THandshake> ParseHandshake(std::string_view message) {
   const auto info = r.Field(4);
   if (!slot || !map || !info || *slot < 0 || *slot > MaxSlot) return std::nullopt;
   return THandshake{*slot, std::string(*map), std::string(*info)};
-}
-
-std::optional<TParsedState> ParseStateLine(std::string_view message) {
-  const TFieldReader r(message);
-  TParsedState s;
-  int32_t* const into[] = {&s.Slot, &s.X, &s.Y, &s.Dir, &s.Step, &s.Team, &s.Firing, &s.Health};
-  for (int n = 1; n <= 8; ++n) {
-    const auto v = r.Number(n);
-    if (!v) return std::nullopt;
-    *into[n - 1] = *v;
-  }
-  if (!SlotInRange(s.Slot)) return std::nullopt;
-  return s;
 }
 
 std::optional<int32_t> ParseLeaveLine(std::string_view message) {

@@ -7,7 +7,8 @@
 
 namespace {
 
-constexpr std::size_t HandshakeConnections = 10;  // more than this get no handshake
+// Connections beyond this many get no handshake: one per slot.
+constexpr std::size_t HandshakeConnections = MaxSlot;
 constexpr int64_t MilliPerLine = 1000;
 
 }  // namespace
@@ -44,8 +45,8 @@ TRelayOutput TRelayCore::Connect(TConnectionId id, std::string_view peer, int64_
       break;
     }
   }
-  // Past ten open connections the newcomer is told nothing, though a free
-  // slot is marked taken all the same; it then speaks as "0".
+  // Past MaxSlot open connections the newcomer is told nothing, though a
+  // free slot is marked taken all the same; it then speaks as "0".
   const bool told = FConnections.size() < HandshakeConnections;
   FConnections.push_back(TConnection{id, slot, told ? slot : 0, TFramer(TFramerRole::Server),
                                      FLimits.Burst * MilliPerLine, nowMs});
@@ -70,7 +71,7 @@ bool TRelayCore::TakeToken(TConnection& c, int64_t nowMs) {
 
 void TRelayCore::HandleMessage(TConnection& from, const std::string& message, int64_t nowMs,
                                TRelayOutput& out) {
-  if (IsLeave(message)) {
+  if (KindOfClientMessage(message) == TMessageKind::Leave) {
     // Only a connection's own slot can be given back.
     const auto slot = ParseLeaveLine(message);
     if (slot && from.Callsign != 0 && *slot == from.Callsign) {

@@ -1,5 +1,5 @@
 #pragma once
-// The relay: hands out slots 1..10 and the map name, passes every complete
+// The relay: hands out slots 1..MaxSlot and the map name, passes every complete
 // state line on to the other connections, frees slots. Plain C++ driven by
 // the socket events; it returns what to send, close and show.
 #include <array>
@@ -8,11 +8,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "protocol/Framer.h"
+#include "protocol/Limits.h"
 
 using TConnectionId = uint64_t;
+
+// [1..MaxSlot]: 1 = given out. Index 0 is unused.
+using TSlotTable = std::array<uint8_t, MaxSlot + 1>;
 
 struct TSend {
   TConnectionId To = 0;
@@ -34,19 +39,23 @@ struct TRelayLimits {
 
 class TRelayCore {
 public:
-  explicit TRelayCore(TRelayLimits limits = {}) : FLimits(limits) {}
-
-  // FSlots[1..10]: 1 = given out. Index 0 is unused.
-  std::array<uint8_t, 11> FSlots{};
-  // Announced in every handshake from now on (cp1251, bare file name).
-  std::string FMapName = "default.map";
+  // takenAtStart: slots held by nobody connected, as a table left behind by
+  // clients gone long ago; the server starts with none.
+  explicit TRelayCore(TRelayLimits limits = {}, const TSlotTable& takenAtStart = {})
+      : FLimits(limits), FSlots(takenAtStart) {}
 
   // nowMs: any monotonic clock in milliseconds; only differences matter.
   TRelayOutput Connect(TConnectionId id, std::string_view peer, int64_t nowMs);
   TRelayOutput Read(TConnectionId id, std::string_view bytes, int64_t nowMs);
   TRelayOutput Disconnect(TConnectionId id);
-  // Socket errors are absorbed: nothing changes.
-  void Error(TConnectionId) {}
+
+  // Announced in every handshake from now on (cp1251, bare file name).
+  void SetMapName(std::string name) { FMapName = std::move(name); }
+  const std::string& MapName() const { return FMapName; }
+
+  // Every slot free again, whoever holds one; the server window does this as it opens.
+  void ResetSlots() { FSlots.fill(0); }
+  const TSlotTable& Slots() const { return FSlots; }
 
   std::size_t ConnectionCount() const { return FConnections.size(); }
   // The slot a connection holds (0 for none), or none for an unknown id.
@@ -67,6 +76,8 @@ private:
   void HandleMessage(TConnection& from, const std::string& message, int64_t nowMs, TRelayOutput& out);
 
   TRelayLimits FLimits;
+  TSlotTable FSlots;
+  std::string FMapName = "default.map";
   std::vector<TConnection> FConnections;  // in accept order
 };
 

@@ -68,9 +68,8 @@ void TRelayServer::ServerSocket1ClientDisconnect(QTcpSocket* socket) {
   socket->deleteLater();
 }
 
-void TRelayServer::ServerSocket1ClientError(QTcpSocket* socket) {
+void TRelayServer::ServerSocket1ClientError(QTcpSocket*) {
   // Absorbed: a broken connection ends in its disconnect event.
-  FCore.Error(IdOf(socket));
 }
 
 void TRelayServer::Apply(const TRelayOutput& out) {

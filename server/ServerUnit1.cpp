@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "platform/Cp1251.h"
+#include "platform/LineReader.h"
 #include "platform/Reporter.h"
 #include "platform/WindowFonts.h"
 #include "resources/Logo.h"
@@ -93,9 +94,9 @@ TForm1::TForm1(TRelayCore& core, TErrorReporter& reporter, TResolveIPv4 resolve,
 }
 
 void TForm1::FormCreate() {
-  FCore.FSlots.fill(0);
+  FCore.ResetSlots();
   FBaseDir = std::filesystem::current_path();
-  FCore.FMapName = "default.map";
+  // The announced map stays the core's: default.map, or the one --map named.
   IP1Click();
 }
 
@@ -124,7 +125,9 @@ void TForm1::FileListBox1Click() {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return;
   RunHandler(FReporter, [&] {
-    ListBox1.LoadFromFile(path);
+    // Only the title is shown, so only the title is read, and that bounded.
+    constexpr TLineLimits TitleOnly{1, 256};
+    ListBox1 = ReadLines(path, TitleOnly);
     Label2->setText(QString::fromStdString(Cp1251ToUtf8(ListBox1.Strings(0))));
     Label2->adjustSize();
   });
@@ -133,7 +136,7 @@ void TForm1::FileListBox1Click() {
 void TForm1::SpeedButton1Click() {
   QListWidgetItem* item = FileListBox1->currentItem();
   if (!item) return;
-  FCore.FMapName = Utf8ToCp1251(item->text().toStdString());
+  FCore.SetMapName(Utf8ToCp1251(item->text().toStdString()));
   Panel1->hide();
   ListBox2->show();
 }

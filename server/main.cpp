@@ -17,6 +17,7 @@
 #include "platform/FileNames.h"
 #include "platform/HostLookup.h"
 #include "platform/MessageBoxReporter.h"
+#include "server/ListeningLine.h"
 #include "server/MapList.h"
 #include "server/RelayServer.h"
 #include "server/ServerOptions.h"
@@ -69,8 +70,8 @@ int RunHeadless(int argc, char** argv, const TServerOptions& options, TRelayCore
   } catch (const EDorvexError& e) {
     std::cerr << "ServerDorvex: " << e.what() << std::endl;
   }
-  Log("listening on " + address + " port " + std::to_string(server.Port()));
-  Log("map " + Cp1251ToUtf8(core.FMapName));
+  Log(ListeningLine(address, server.Port()));
+  Log("map " + Cp1251ToUtf8(core.MapName()));
   const int code = app.exec();
   Log("stopped");
   return code;
@@ -93,7 +94,6 @@ int RunWindow(int argc, char** argv, const TServerOptions& options, TRelayCore& 
   reporter.SetParent(&form);
   server.FOnPlayerCount = [&form](int count) { form.ShowPlayerCount(count); };
   form.FormCreate();
-  if (!options.Map.empty()) core.FMapName = Utf8ToCp1251(options.Map);
   form.show();
   return app.exec();
 }
@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
                 << "\" is not one" << std::endl;
       return 2;
     }
-    core.FMapName = Utf8ToCp1251(options->Map);
+    core.SetMapName(Utf8ToCp1251(options->Map));
   }
   return options->Headless ? RunHeadless(argc, argv, *options, core)
                            : RunWindow(argc, argv, *options, core);

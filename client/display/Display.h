@@ -8,10 +8,7 @@
 #include <string_view>
 
 #include "client/display/Surface.h"
-
-// The one display mode the game uses.
-constexpr int ScreenWidth = 800;
-constexpr int ScreenHeight = 600;
+#include "client/world/Geometry.h"  // ScreenWidth x ScreenHeight, the one display mode
 
 class TDisplay {
 public:

@@ -17,11 +17,8 @@ public:
   // 800x600 onto it and sets the cyan key.
   void Finish() override;
 
-  // The picture composed so far (801x601; only the top-left 800x600 is used).
-  const QImage& Picture() const { return FImage4; }
-
 private:
   TDisplay& FDisplay;
   QImage FTiles;   // the tile strip as 32-bit RGB
-  QImage FImage4;  // 801x601, starts black
+  QImage FImage4;  // the picture composed so far, 801x601 (top-left 800x600 used), starts black
 };

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "client/display/Bitmaps.h"
+#include "client/display/SheetGeometry.h"
 #include "platform/Errors.h"
 
 namespace fs = std::filesystem;
@@ -47,9 +48,9 @@ void PreparingMaps(TDisplay& display, TWorld& world, TDisplayImages& images, con
   if (fs::exists(warior)) {
     images.ImageBuf = LoadBitmap(warior);
     LoadSheet(display, display.FDDSWarior, warior, 0, 0);
-    LoadSheet(display, display.FDDSAnim, imagesDir / "anim.bmp", 400, 40);
-    LoadSheet(display, display.FDDSGauge, imagesDir / "gauge.bmp", 120, 40);
-    LoadSheet(display, display.FDDSBullet, imagesDir / "bullet.bmp", 80, 40);
+    LoadSheet(display, display.FDDSAnim, imagesDir / "anim.bmp", Sheet::AnimWidth, Sheet::AnimHeight);
+    LoadSheet(display, display.FDDSGauge, imagesDir / "gauge.bmp", Sheet::GaugeWidth, Sheet::GaugeHeight);
+    LoadSheet(display, display.FDDSBullet, imagesDir / "bullet.bmp", Sheet::BulletWidth, Sheet::BulletHeight);
 
     display.CreateSurface(display.FDDSShow1, ScreenWidth, ScreenHeight);
     CopyBitmapToSurface(display.FDDSShow1.get(), title1, 0, 0, ScreenWidth, ScreenHeight);

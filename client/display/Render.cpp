@@ -1,5 +1,7 @@
 #include "client/display/Render.h"
 
+#include "client/display/SheetGeometry.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -14,30 +16,6 @@ bool Draw(TDisplay& display, TRestore restore, TCall&& call) {
   while (call() == TDDResult::SurfaceLost)
     if ((display.*restore)() != TDDResult::Ok) return false;
   return true;
-}
-
-// Sheet cells; a cell off its sheet simply fails its copy.
-TRect ObjectCell(int value, int frame) {
-  const int32_t left = 80 * (value - 1) + 40 * frame;
-  return {left, 0, left + 40, 40};
-}
-
-// A team-1 cell starts 21 rows down but ends only 20 rows down: 9 rows high.
-TRect BulletCell(int dir, int team, int frame) {
-  return {10 * (dir - 1), 10 * frame + 21 * team, 10 * dir, 10 * frame + 10 + 20 * team};
-}
-
-// Each bar shows its band's first 20 columns plus one per unit of value.
-TRect GaugeCell(int band, int32_t value) {
-  const int64_t right = std::min<int64_t>(int64_t{value} + 20, INT32_MAX);
-  return {0, 10 * band, static_cast<int32_t>(right), 10 * band + 10};
-}
-constexpr int HealthBand = 0, AmmoBand = 1, MoneyBand = 2;
-
-TRect PlayerCell(const TPlayerState& p) {
-  const int32_t left = 60 * (p.Dir - 1) + 240 * p.Firing;
-  const int32_t top = 60 * p.Step + 121 * p.Team;
-  return {left, top, left + 60, top + 60};
 }
 
 // Back buffer onto the screen; the window hears of it.
@@ -83,14 +61,14 @@ void Render(TDisplay& display, const TWorld& world, TGameTimers& timers) {
   const TSurface* warior = display.FDDSWarior.get();
 
   if (!Draw(display, restore, [&] { return FillSurface(back, 0); })) return;
-  if (!Draw(display, restore, [&] { return BltFast(back, 0, 0, map, {0, 0, 800, 600}, TBltKey::Opaque); }))
+  if (!Draw(display, restore, [&] { return BltFast(back, 0, 0, map, {0, 0, ScreenWidth, ScreenHeight}, TBltKey::Opaque); }))
     return;
 
   for (int r = 1; r <= MapRows; ++r) {
     for (int c = 1; c <= MapColumns; ++c) {
       const int value = world.FObjects[r][c];
       if (value == 0) continue;
-      const TRect cell = ObjectCell(value, world.FTileFrame);
+      const TRect cell = Sheet::ObjectCellOf(value, world.FTileFrame);
       if (!Draw(display, restore, [&] {
             return BltFast(back, CellSize * (c - 1), CellSize * (r - 1), anim, cell, TBltKey::SourceKey);
           }))
@@ -101,7 +79,7 @@ void Render(TDisplay& display, const TWorld& world, TGameTimers& timers) {
   for (int i = 1; i <= MaxBulletSlot; ++i) {
     const TBullet& b = world.Bullets[i];
     if (b.Free != 0) continue;
-    const TRect cell = BulletCell(b.Dir, b.Team, world.FBulletFrame);
+    const TRect cell = Sheet::BulletCellOf(b.Dir, b.Team, world.FBulletFrame);
     if (!Draw(display, restore, [&] { return BltFast(back, b.X, b.Y, bullet, cell, TBltKey::SourceKey); }))
       return;
   }
@@ -110,17 +88,19 @@ void Render(TDisplay& display, const TWorld& world, TGameTimers& timers) {
     int Band;
     int32_t Value;
     int32_t Y;
-  } bars[] = {{AmmoBand, world.FAmmo, 0}, {HealthBand, world.LocalPlayer().Health, 11}, {MoneyBand, world.FMoney, 21}};
+  } bars[] = {{Sheet::AmmoBand, world.FAmmo, 0},
+              {Sheet::HealthBand, world.LocalPlayer().Health, 11},
+              {Sheet::MoneyBand, world.FMoney, 21}};
   for (const auto& bar : bars) {
-    const TRect cell = GaugeCell(bar.Band, bar.Value);
+    const TRect cell = Sheet::GaugeCellOf(bar.Band, bar.Value);
     if (!Draw(display, restore, [&] { return BltFast(back, 650, bar.Y, gauge, cell, TBltKey::SourceKey); }))
       return;
   }
 
-  for (int p = 1; p <= MaxPlayerSlot; ++p) {
+  for (int p = 1; p <= MaxSlot; ++p) {
     const TPlayerState& player = world.Players[p];
     if (player.Health == 0) continue;
-    const TRect cell = PlayerCell(player);
+    const TRect cell = Sheet::PlayerCell(player.Dir, player.Firing, player.Step, player.Team);
     if (!Draw(display, restore, [&] { return BltFast(back, player.X, player.Y, warior, cell, TBltKey::SourceKey); }))
       return;
   }

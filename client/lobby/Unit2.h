@@ -22,35 +22,35 @@ public:
   TForm2(TWorld& world, TClientConnection& connection, TErrorReporter& reporter,
          const QImage* imageBuf, QWidget* parent = nullptr);
 
-  void FormActivate();
-  void Button4Click();
-  void Button5Click();
-  void Button6Click();
-  void Button1Click();
-  void Button3Click();
+  void FormActivate();  // first showing: Terrorists preview, address from settings.txt
+  void Button4Click();  // Terrorists: team "0" and its preview
+  void Button5Click();  // CounterTerrorists: team "1" and its preview
+  void Button6Click();  // OK on the team page: on to the connect page
+  void Button1Click();  // Connect: tries the address in Edit1
+  void Button3Click();  // OK: closes the lobby; the game runs once a slot was given
 
   // The handshake's texts; OK on, Connect off.
   void ServerFound(const std::string& status, const std::vector<std::string>& lines) override;
 
-  QWidget* Panel1;
-  QLabel* Label1;
-  QLabel* Image1;
-  QPushButton* Button4;
-  QPushButton* Button5;
-  QLabel* Image2;
-  QPushButton* Button6;
-  QPlainTextEdit* Memo2;
+  QWidget* Panel1;        // team page, shown first
+  QLabel* Label1;         // instruction: choose a team and press OK
+  QLabel* Image1;         // preview of the chosen team's player (FPreview)
+  QPushButton* Button4;   // team choice: Terrorists
+  QPushButton* Button5;   // team choice: CounterTerrorists
+  QLabel* Image2;         // the logo
+  QPushButton* Button6;   // OK: on to the connect page
+  QPlainTextEdit* Memo2;  // the controls, as read-only help text
 
-  QWidget* Panel2;
-  QLabel* Label4;
-  QLabel* Label3;
-  QLineEdit* Edit1;
-  QPushButton* Button1;
-  QPushButton* Button2;
-  QPushButton* Button3;
-  QLabel* Label2;
-  QPlainTextEdit* Memo1;
-  QLabel* Label5;
+  QWidget* Panel2;        // connect page, hidden until Button6
+  QLabel* Label4;         // instruction: type the server's address
+  QLabel* Label3;         // "IP", the caption of Edit1
+  QLineEdit* Edit1;       // server address: settings.txt's first line, else 127.0.0.1
+  QPushButton* Button1;   // Connect; disabled once the handshake arrives
+  QPushButton* Button2;   // "Search server": never enabled
+  QPushButton* Button3;   // OK: leaves the lobby; enabled by the handshake
+  QLabel* Label2;         // status: "server found, press OK"
+  QPlainTextEdit* Memo1;  // the handshake's map, player count and callsign
+  QLabel* Label5;         // version caption
   TLineList ComboBox1;  // the lines of settings.txt
 
   QImage FPreview;  // Image1's picture, 60x65
@@ -59,14 +59,14 @@ public:
   void reject() override {}
 
 protected:
-  void showEvent(QShowEvent* event) override;
+  void showEvent(QShowEvent* event) override;  // runs FormActivate on the first showing
 
 private:
-  void CopyPreview(int sourceTop);
+  void CopyPreview(int sourceTop);  // 60x60 of the player sheet from row sourceTop into Image1
 
-  TWorld& FWorld;
-  TClientConnection& FConnection;
-  TErrorReporter& FReporter;
-  const QImage* FImageBuf;
-  bool FActivated = false;
+  TWorld& FWorld;                   // FTeam, FBaseDir, FCallsign, FGameRunning
+  TClientConnection& FConnection;   // the game window's ClientSocket1
+  TErrorReporter& FReporter;        // error boxes
+  const QImage* FImageBuf;          // the game window's ImageBuf: the player sheet
+  bool FActivated = false;          // FormActivate has run
 };

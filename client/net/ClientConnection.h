@@ -23,7 +23,6 @@ public:
 
   void SetLobby(TLobbyView* lobby) { FLobby = lobby; }
   void SetPort(quint16 port) { FPort = port; }
-  quint16 Port() const { return FPort; }
 
   // Drops any connection or attempt, then tries `address`, which must be a
   // dotted IPv4 address as typed; anything else fails silently.

@@ -1,13 +1,11 @@
 #include "client/net/ServerMessages.h"
 
+#include "client/world/Bases.h"
 #include "client/world/Bullets.h"
 #include "platform/Cp1251.h"
 #include "platform/FileNames.h"
 
 namespace {
-
-constexpr uint16_t FullAmmo = 100;
-constexpr uint8_t FullHealth = 100;
 
 uint8_t Low8(int32_t v) { return static_cast<uint8_t>(static_cast<uint32_t>(v)); }
 
@@ -24,11 +22,13 @@ TServerMessageResult ApplyHandshake(TWorld& world, const THandshake& handshake, 
   world.FMapName = IsBareFileName(handshake.MapName) ? handshake.MapName : std::string();
 
   TPlayerState& me = world.Players[n];
-  const bool counterTerrorist = world.FTeam == "1";
+  const bool counterTerrorist = IsCounterTerrorist(world.FTeam);
   me.Team = counterTerrorist ? 1 : 0;
+  // Terrorists start wherever the record stands, which is their base's (0, 0).
   if (counterTerrorist) {
-    me.X = 730;
-    me.Y = 530;
+    const TPoint place = RespawnPlace(world.FTeam);
+    me.X = place.X;
+    me.Y = place.Y;
   }
   me.Firing = 0;
   me.Health = FullHealth;
@@ -44,7 +44,7 @@ TServerMessageResult ApplyHandshake(TWorld& world, const THandshake& handshake, 
   return TServerMessageResult::Applied;
 }
 
-void ApplyStateLine(TWorld& world, const TParsedState& line) {
+void ApplyStateLine(TWorld& world, const TStateLine& line) {
   TPlayerState& p = world.Players[line.Slot];
   p.X = line.X;
   p.Y = line.Y;
@@ -57,7 +57,7 @@ void ApplyStateLine(TWorld& world, const TParsedState& line) {
 }
 
 TServerMessageResult HandleServerMessage(TWorld& world, std::string_view message, TLobbyView* lobby) {
-  if (IsHandshake(message)) {
+  if (KindOfServerMessage(message) == TMessageKind::Handshake) {
     if (const auto handshake = ParseHandshake(message)) return ApplyHandshake(world, *handshake, lobby);
     return TServerMessageResult::Applied;
   }

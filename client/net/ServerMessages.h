@@ -25,4 +25,4 @@ enum class TServerMessageResult {
 TServerMessageResult HandleServerMessage(TWorld& world, std::string_view message, TLobbyView* lobby);
 
 TServerMessageResult ApplyHandshake(TWorld& world, const THandshake& handshake, TLobbyView* lobby);
-void ApplyStateLine(TWorld& world, const TParsedState& line);
+void ApplyStateLine(TWorld& world, const TStateLine& line);

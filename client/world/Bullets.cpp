@@ -1,125 +1,13 @@
 #include "client/world/Bullets.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <optional>
 
 namespace {
 
-constexpr int FlightStep = 20;     // pixels per tick
-constexpr int Damage = 5;          // health per hit
 constexpr int32_t MaxMoney = 100;
-constexpr int HitBoxWidth = 60;    // px..px+60 inclusive: 61 columns
-constexpr int HitBoxHeight = 50;   // py..py+50 inclusive: the top 51 rows
-
-// Positions may come from other clients' state lines: wrap rather than overflow.
-int32_t Wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
-
-bool InLiveArea(const TBullet& b) {
-  return b.X > 0 && b.X < 800 && b.Y > 0 && b.Y < 600;
-}
-
-// The hit boxes of the live players, in slot order, and the box around them
-// all, so that most bullets are turned away by one test.
-struct TTargets {
-  struct TBox {
-    int64_t Left, Top, Right, Bottom;  // inclusive
-    int Slot;
-  };
-  TBox Boxes[MaxPlayerSlot];
-  int Count = 0;
-  int64_t Left = INT64_MAX, Top = INT64_MAX, Right = INT64_MIN, Bottom = INT64_MIN;
-
-  explicit TTargets(const TWorld& world) {
-    for (int j = 1; j <= MaxPlayerSlot; ++j) {
-      const TPlayerState& p = world.Players[j];
-      if (p.Health == 0) continue;
-      const TBox box{p.X, p.Y, int64_t{p.X} + HitBoxWidth, int64_t{p.Y} + HitBoxHeight, j};
-      Boxes[Count++] = box;
-      Left = std::min(Left, box.Left);
-      Top = std::min(Top, box.Top);
-      Right = std::max(Right, box.Right);
-      Bottom = std::max(Bottom, box.Bottom);
-    }
-  }
-
-  // The lowest live slot whose box holds the point, or 0.
-  int Find(int64_t x, int64_t y) const {
-    if (x < Left || x > Right || y < Top || y > Bottom) return 0;
-    for (int k = 0; k < Count; ++k) {
-      const TBox& b = Boxes[k];
-      if (b.Left <= x && x <= b.Right && b.Top <= y && y <= b.Bottom) return b.Slot;
-    }
-    return 0;
-  }
-
-  // A player who died in this pass is skipped by the bullets after.
-  void Remove(int slot) {
-    int k = 0;
-    while (k < Count && Boxes[k].Slot != slot) ++k;
-    for (; k + 1 < Count; ++k) Boxes[k] = Boxes[k + 1];
-    if (Count > 0) --Count;
-  }
-};
-
-void HitPass(TWorld& world) {
-  TTargets targets(world);
-  if (targets.Count == 0) return;
-  for (int i = 1; i <= MaxBulletSlot; ++i) {
-    TBullet& b = world.Bullets[i];
-    if (b.Free) continue;
-    const int slot = targets.Find(b.X, b.Y);
-    if (slot == 0) continue;
-    TPlayerState& p = world.Players[slot];
-    p.Health = p.Health > Damage ? static_cast<uint8_t>(p.Health - Damage) : 0;
-    b.Free = 1;
-    if (b.Owner == world.FMySlot && world.FMoney < MaxMoney) ++world.FMoney;
-    if (p.Health == 0) {
-      targets.Remove(slot);
-      if (targets.Count == 0) return;
-    }
-  }
-}
-
-void FlightPass(TWorld& world) {
-  const TGrid& passable = world.FPassable;
-  for (int i = 1; i <= MaxBulletSlot; ++i) {
-    TBullet& b = world.Bullets[i];
-    // A free slot stays free whatever its stale position says.
-    if (b.Free) continue;
-    if (!InLiveArea(b) || passable.At(b.Y, b.X) != 1) {
-      b.Free = 1;
-      continue;
-    }
-    // Only the pixel 20 ahead decides; the ones in between are never looked at.
-    int dx = 0, dy = 0;
-    switch (b.Dir) {
-      case DirDown: dy = FlightStep; break;
-      case DirUp: dy = -FlightStep; break;
-      case DirRight: dx = FlightStep; break;
-      case DirLeft: dx = -FlightStep; break;
-      default: b.Free = 1; continue;
-    }
-    if (passable.At(b.Y + dy, b.X + dx) == 1) {
-      b.X += dx;
-      b.Y += dy;
-    } else {
-      b.Free = 1;
-    }
-  }
-}
 
 }  // namespace
-
-std::optional<TPoint> BulletStart(int32_t x, int32_t y, uint8_t dir, int32_t spread) {
-  const int64_t x64 = x, y64 = y;
-  switch (dir) {
-    case DirDown: return TPoint{Wrap(x64 + 20 + spread), Wrap(y64 + 72)};
-    case DirUp: return TPoint{Wrap(x64 + 40 + spread), Wrap(y64 - 12)};
-    case DirRight: return TPoint{Wrap(x64 + 72), Wrap(y64 + 20 + spread)};
-    case DirLeft: return TPoint{Wrap(x64 - 12), Wrap(y64 + 20 + spread)};
-    default: return std::nullopt;
-  }
-}
 
 void CreateBullet(TWorld& world, int32_t x, int32_t y, uint8_t team, uint8_t dir, uint8_t owner) {
   // Both draws happen on every call, so the sequence does not depend on
@@ -127,23 +15,10 @@ void CreateBullet(TWorld& world, int32_t x, int32_t y, uint8_t team, uint8_t dir
   const int32_t a = static_cast<int32_t>(world.FSpread.Next(5));
   const int32_t b = static_cast<int32_t>(world.FSpread.Next(10));
   const std::optional<TPoint> start = BulletStart(x, y, dir, a - b);
-  if (!start) return;
-
-  for (int i = 1; i <= MaxBulletSlot; ++i) {
-    TBullet& bullet = world.Bullets[i];
-    if (!bullet.Free) continue;
-    bullet.X = start->X;
-    bullet.Y = start->Y;
-    bullet.Dir = dir;
-    bullet.Team = team;
-    bullet.Free = 0;
-    bullet.Owner = owner;
-    return;
-  }
-  // Table full: the shot is dropped.
+  if (start) world.Bullets.Create(*start, team, dir, owner);
 }
 
 void PoletPuli(TWorld& world) {
-  HitPass(world);
-  FlightPass(world);
+  const int scored = world.Bullets.Pass(world.Players, world.FPassable, world.FMySlot);
+  if (world.FMoney < MaxMoney) world.FMoney = std::min(MaxMoney, world.FMoney + scored);
 }

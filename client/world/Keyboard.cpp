@@ -1,28 +1,15 @@
 #include "client/world/Keyboard.h"
 
-#include "client/world/Probes.h"
+#include "client/world/Bases.h"
+#include "client/world/PlayerMove.h"
 #include "platform/Convert.h"
 
 namespace {
 
-constexpr uint16_t FullAmmo = 100;
-constexpr uint8_t FullHealth = 100;
-
 // "B" and "b", and the letter on the same key of a Russian layout, in cp1251.
 bool IsBuyKey(uint8_t ch) { return ch == 66 || ch == 98 || ch == 200 || ch == 232; }
 
-bool IsCounterTerrorist(const std::string& team) { return team == "1"; }
-
 }  // namespace
-
-bool InsideBase(const std::string& team, int32_t x, int32_t y) {
-  if (IsCounterTerrorist(team)) return x >= 720 && x <= 800 && y >= 520 && y <= 600;
-  return x >= 0 && x <= 80 && y >= 0 && y <= 80;
-}
-
-TPoint RespawnPlace(const std::string& team) {
-  return IsCounterTerrorist(team) ? TPoint{730, 530} : TPoint{0, 0};
-}
 
 TKeyDownResult KeyDown(TWorld& world, uint16_t key) {
   const TPlayerState& me = world.LocalPlayer();
@@ -34,10 +21,7 @@ TKeyDownResult KeyDown(TWorld& world, uint16_t key) {
     case VkRight: world.FKeyRight = 1; break;
     case VkLeft: world.FKeyLeft = 1; break;
     case VkSpace:
-      // Exactly when gravity would not pull: on a ladder or on ground. Below
-      // the grid counts as ground.
-      if (!world.FJumping && (LadderUnder(world, me.X, me.Y) || !FloorBelowOpen(world, me.X, me.Y)))
-        world.FJumping = 1;
+      if (!world.FJumping && CanStartJump(world.Map(), me.X, me.Y)) world.FJumping = 1;
       break;
     default: break;
   }
@@ -49,7 +33,7 @@ void KeyUp(TWorld& world, uint16_t key) {
     case VkEnter: {
       world.FKeyFire = 0;
       const int32_t slot = StrToInt(world.FCallsign);
-      if (slot >= 0 && slot <= MaxPlayerSlot) world.Players[slot].Firing = 0;
+      if (slot >= 0 && slot <= MaxSlot) world.Players[slot].Firing = 0;
       break;
     }
     case VkDown: world.FKeyDown = 0; break;

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "client/world/Bullets.h"
 #include "client/world/World.h"
 
 // Virtual-key codes the game reacts to.
@@ -32,8 +31,3 @@ void KeyPress(TWorld& world, uint8_t character);
 
 // Every 500 ms: flips the objects' frame and brings a dead local player back.
 void HalfSecondTick(TWorld& world);
-
-// The base and respawn place of a team text; "1" is CounterTerrorists, any
-// other text Terrorists. The base includes both ends.
-bool InsideBase(const std::string& team, int32_t x, int32_t y);
-TPoint RespawnPlace(const std::string& team);

@@ -1,8 +1,12 @@
 #include "client/world/MapLoader.h"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "platform/Convert.h"
+#include "platform/Errors.h"
 #include "platform/LineList.h"
 
 namespace {
@@ -13,9 +17,13 @@ uint8_t ObjectOf(char ch) {
   return (ch >= 'a' && ch <= 'e') ? static_cast<uint8_t>(ch - 'a' + 1) : 0;
 }
 
-int TerrainDigit(char ch) {
-  // A missing character of a short line converts as empty text.
-  return StrToInt(ch == '\0' ? std::string_view() : std::string_view(&ch, 1));
+// `present` is false past the end of a short line, where FMapText holds '\0'
+// just as it does for a NUL read from the file.
+int TerrainDigit(char ch, bool present) {
+  if (!present) return StrToInt(std::string_view());
+  // The message is shown as C text, which a NUL would cut short: spell it out.
+  if (ch == '\0') throw EConvertError("\\0");
+  return StrToInt(std::string_view(&ch, 1));
 }
 
 // Each open cell marks a 21x21 block, one pixel into its right and lower
@@ -34,15 +42,15 @@ void BuildGrids(TWorld& world) {
 }  // namespace
 
 void LoadMap(TWorld& world, const std::filesystem::path& path, TMapPicture* picture) {
-  TLineList lines;
-  lines.LoadFromFile(path);
-  LoadMap(world, lines, picture);
+  LoadMap(world, ReadLines(path, MapFileLimits), picture);
 }
 
 void LoadMap(TWorld& world, const TLineList& lines, TMapPicture* picture) {
   // Line 0 is the map's title; only the server shows it.
+  std::array<std::size_t, MapRows + 1> terrainLength{};
   for (int line = 1; line <= MapLines; ++line) {
     const std::string& text = lines.Strings(line);
+    if (line <= MapRows) terrainLength[line] = std::min<std::size_t>(text.size(), MapColumns);
     for (int c = 1; c <= MapColumns; ++c)
       world.FMapText[line][c] = static_cast<size_t>(c) <= text.size() ? text[c - 1] : '\0';
   }
@@ -53,7 +61,8 @@ void LoadMap(TWorld& world, const TLineList& lines, TMapPicture* picture) {
 
   for (int r = 1; r <= MapRows; ++r) {
     for (int c = 1; c <= MapColumns; ++c) {
-      const int digit = TerrainDigit(world.FMapText[r][c]);
+      const bool present = static_cast<std::size_t>(c) <= terrainLength[r];
+      const int digit = TerrainDigit(world.FMapText[r][c], present);
       if (picture) picture->DrawTile(r, c, digit);
     }
   }

@@ -3,8 +3,11 @@
 #include <filesystem>
 
 #include "client/world/World.h"
+#include "platform/LineReader.h"
 
-class TLineList;
+// All of a map file the loader reads: the title and lines 1..60, each up to
+// column 40. However large the file, no more of it is read or held.
+constexpr TLineLimits MapFileLimits{MapLines + 1, MapColumns};
 
 // Where the terrain picture is composed. The display implements it; the
 // world only says which tile goes where.
@@ -20,6 +23,7 @@ public:
 
 // Loads the map. Errors are thrown (EFOpenError, EListError, EConvertError)
 // after everything filled up to that point has been kept; nothing later runs.
-// The grids are only ever set, never cleared.
+// The grids are only ever set, never cleared. A NUL byte in the file is an
+// ordinary character: no digit, no object.
 void LoadMap(TWorld& world, const std::filesystem::path& path, TMapPicture* picture = nullptr);
 void LoadMap(TWorld& world, const TLineList& lines, TMapPicture* picture = nullptr);

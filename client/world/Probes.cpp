@@ -28,26 +28,26 @@ bool AnyLadder(const TGrid& ladder, int64_t y, int64_t x, const int (&columns)[3
 
 }  // namespace
 
-bool LadderUnder(const TWorld& world, int32_t x, int32_t y) {
-  return AnyLadder(world.FLadder, int64_t{y} + 60, x, {10, 30, 50});
+bool LadderUnder(const TMapView& map, int32_t x, int32_t y) {
+  return AnyLadder(map.Ladder, int64_t{y} + 60, x, {10, 30, 50});
 }
 
-bool LadderUnderWide(const TWorld& world, int32_t x, int32_t y) {
-  return AnyLadder(world.FLadder, int64_t{y} + 60, x, {0, 30, 60});
+bool LadderUnderWide(const TMapView& map, int32_t x, int32_t y) {
+  return AnyLadder(map.Ladder, int64_t{y} + 60, x, {0, 30, 60});
 }
 
-bool FloorBelowOpen(const TWorld& world, int32_t x, int32_t y) {
-  return RowOpen(world.FPassable, int64_t{y} + 70, x);
+bool FloorBelowOpen(const TMapView& map, int32_t x, int32_t y) {
+  return RowOpen(map.Passable, int64_t{y} + 70, x);
 }
 
-bool CeilingAboveOpen(const TWorld& world, int32_t x, int32_t y) {
-  return RowOpen(world.FPassable, int64_t{y} - 10, x);
+bool CeilingAboveOpen(const TMapView& map, int32_t x, int32_t y) {
+  return RowOpen(map.Passable, int64_t{y} - 10, x);
 }
 
-bool WallRightOpen(const TWorld& world, int32_t x, int32_t y) {
-  return ColumnOpen(world.FPassable, int64_t{x} + 70, y);
+bool WallRightOpen(const TMapView& map, int32_t x, int32_t y) {
+  return ColumnOpen(map.Passable, int64_t{x} + 70, y);
 }
 
-bool WallLeftOpen(const TWorld& world, int32_t x, int32_t y) {
-  return ColumnOpen(world.FPassable, int64_t{x} - 10, y);
+bool WallLeftOpen(const TMapView& map, int32_t x, int32_t y) {
+  return ColumnOpen(map.Passable, int64_t{x} - 10, y);
 }

@@ -3,17 +3,17 @@
 // A probe outside the grid reads 0.
 #include <cstdint>
 
-#include "client/world/World.h"
+#include "client/world/MapView.h"
 
 // At least one ladder byte on row y+60 at columns x+10, x+30, x+50.
-bool LadderUnder(const TWorld& world, int32_t x, int32_t y);
+bool LadderUnder(const TMapView& map, int32_t x, int32_t y);
 // At least one ladder byte on row y+60 at columns x, x+30, x+60.
-bool LadderUnderWide(const TWorld& world, int32_t x, int32_t y);
+bool LadderUnderWide(const TMapView& map, int32_t x, int32_t y);
 // All seven passable on row y+70 at columns x+3, 10, 20, 30, 40, 50, 57.
-bool FloorBelowOpen(const TWorld& world, int32_t x, int32_t y);
+bool FloorBelowOpen(const TMapView& map, int32_t x, int32_t y);
 // All seven passable on row y-10 at the same columns.
-bool CeilingAboveOpen(const TWorld& world, int32_t x, int32_t y);
+bool CeilingAboveOpen(const TMapView& map, int32_t x, int32_t y);
 // All seven passable on column x+70 at rows y+3, 13, 20, 30, 40, 50, 60.
-bool WallRightOpen(const TWorld& world, int32_t x, int32_t y);
+bool WallRightOpen(const TMapView& map, int32_t x, int32_t y);
 // All seven passable on column x-10 at the same rows.
-bool WallLeftOpen(const TWorld& world, int32_t x, int32_t y);
+bool WallLeftOpen(const TMapView& map, int32_t x, int32_t y);

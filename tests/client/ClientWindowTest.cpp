@@ -2,12 +2,10 @@
 // real clients playing through the real server.
 #include <QDir>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "client/ClientUnit1.h"
@@ -16,15 +14,14 @@
 #include "client/lobby/Unit2.h"
 #include "client/world/Keyboard.h"
 #include "platform/Reporter.h"
+#include "tests/support/Files.h"
 #include "tests/support/HeadlessServer.h"
+#include "tests/support/LobbyJoin.h"
+#include "tests/support/MapBuilder.h"
 
 namespace {
 
 constexpr int WaitMs = THeadlessServer::WaitMs;
-
-void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 QImage Filled(int w, int h, QColor colour) {
   QImage image(w, h, QImage::Format_RGB32);
@@ -42,10 +39,8 @@ void WriteGameFiles(const QString& dir) {
   Filled(80, 40, QColor(255, 255, 255)).save(dir + "/images/bullet.bmp");
   Filled(800, 600, QColor(0, 0, 255)).save(dir + "/images/reclam.bmp");
   Filled(200, 20, QColor(40, 40, 40)).save(dir + "/images/stone.bmp");
-  std::string map = "Open field\r\n";
-  for (int r = 0; r < 30; ++r) map += std::string(40, '1') + "\r\n";
-  for (int r = 0; r < 30; ++r) map += std::string(40, '0') + "\r\n";
-  WriteFile(std::filesystem::path(dir.toStdString()) / "maps" / "default.map", map);
+  WriteFile(std::filesystem::path(dir.toStdString()) / "maps" / "default.map",
+            TMapBuilder('1').Title("Open field").Text());
 }
 
 uint16_t ScreenPixel(const TForm1& form, int x, int y) {
@@ -194,25 +189,18 @@ private slots:
     THeadlessServer server;
     QDir(FDir->path()).mkpath("server/maps");
     QVERIFY(QFile::copy(FDir->filePath("maps/default.map"), FDir->filePath("server/maps/default.map")));
-    QVERIFY(server.Start(FDir->filePath("server")));
+    QVERIFY(server.StartServer(DORVEX_SERVER_BIN, FDir->filePath("server").toStdString()));
     TClientOptions options;
     options.Port = server.FPort;
 
-    auto join = [&](const std::unique_ptr<TForm1>& form, bool counterTerrorist) {
-      form->FShowLobby = [&form, counterTerrorist](TForm2& lobby) {
-        if (counterTerrorist) lobby.Button5Click();
-        lobby.Button6Click();
-        lobby.Edit1->setText("127.0.0.1");
-        lobby.Button1Click();
-        QTRY_VERIFY_WITH_TIMEOUT(form->FWorld->FMySlot != 0, WaitMs);
-        lobby.Button3Click();
-      };
-      form->NewGameDlg();
+    auto join = [](TForm1& form, TLobbyTeam team) {
+      form.FShowLobby = [team](TForm2& lobby) { JoinFromLobby(lobby, team, WaitMs); };
+      form.NewGameDlg();
     };
     auto a = MakeForm(options);
     auto b = MakeForm(options);
-    join(a, false);
-    join(b, true);
+    join(*a, TLobbyTeam::Terrorists);
+    join(*b, TLobbyTeam::CounterTerrorists);
     QCOMPARE(int(a->FWorld->FMySlot), 1);
     QCOMPARE(int(b->FWorld->FMySlot), 2);
     QCOMPARE(int(a->FWorld->FGameRunning), 1);

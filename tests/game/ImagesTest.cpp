@@ -6,6 +6,8 @@
 #include <QString>
 #include <cstdio>
 
+#include "client/display/SheetGeometry.h"
+#include "client/world/Geometry.h"
 #include "tests/support/GameContent.h"
 
 namespace {
@@ -36,13 +38,13 @@ TEST(ShippedImages, SizesAreWhatTheDisplayLoads) {
     std::filesystem::path Path;
     int Width, Height;
   } const cases[] = {
-      {content::ImagesDir() / "warior.bmp", 480, 241},
-      {content::ImagesDir() / "anim.bmp", 400, 40},
-      {content::ImagesDir() / "gauge.bmp", 120, 40},
-      {content::ImagesDir() / "bullet.bmp", 80, 40},
-      {content::ImagesDir() / "stone.bmp", 200, 20},
-      {content::ImagesDir() / "reclam.bmp", 800, 600},
-      {content::SourceDir() / "client" / "resources" / "title1.png", 800, 600},
+      {content::ImagesDir() / "warior.bmp", Sheet::WariorWidth, Sheet::WariorHeight},
+      {content::ImagesDir() / "anim.bmp", Sheet::AnimWidth, Sheet::AnimHeight},
+      {content::ImagesDir() / "gauge.bmp", Sheet::GaugeWidth, Sheet::GaugeHeight},
+      {content::ImagesDir() / "bullet.bmp", Sheet::BulletWidth, Sheet::BulletHeight},
+      {content::ImagesDir() / "stone.bmp", Sheet::StoneWidth, Sheet::Tile},
+      {content::ImagesDir() / "reclam.bmp", ScreenWidth, ScreenHeight},
+      {content::SourceDir() / "client" / "resources" / "title1.png", ScreenWidth, ScreenHeight},
       {content::SourceDir() / "resources" / "logo.png", 100, 20},
   };
   for (const TCase& c : cases) {
@@ -79,7 +81,8 @@ TEST(ShippedImages, EverySoldierCellStandsOnItsBottomRow) {
           EXPECT_GT(DrawnInRect(w, left, top, 60, 60), 400) << "the soldier is missing";
           EXPECT_GT(DrawnInRow(w, left, 60, top + 59), 0) << "feet are not on the cell's bottom row";
         }
-  EXPECT_EQ(DrawnInRow(w, 0, 480, 120), 0) << "row 120 lies between the teams and must stay clear";
+  EXPECT_EQ(DrawnInRow(w, 0, Sheet::WariorWidth, Sheet::TeamRowStep - 1), 0)
+      << "the row between the teams must stay clear";
 }
 
 // The muzzle flash sits where the bullets leave the sprite.
@@ -106,8 +109,8 @@ TEST(ShippedImages, TeamsDifferAtAGlance) {
   const QImage w = Sheet("warior.bmp");
   int differing = 0;
   for (int y = 0; y < 60; ++y)
-    for (int x = 0; x < 480; ++x) differing += w.pixel(x, y) != w.pixel(x, y + 121);
-  EXPECT_GT(differing, 480 * 60 / 10);
+    for (int x = 0; x < Sheet::WariorWidth; ++x) differing += w.pixel(x, y) != w.pixel(x, y + Sheet::TeamRowStep);
+  EXPECT_GT(differing, Sheet::WariorWidth * Sheet::SoldierCell / 10);
 }
 
 TEST(ShippedImages, BulletTracersStartAtTheBulletsPoint) {

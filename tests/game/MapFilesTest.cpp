@@ -2,13 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "tests/support/GameContent.h"
 #include "platform/Cp1251.h"
+#include "tests/support/Files.h"
+#include "tests/support/GameContent.h"
 
 namespace {
 
@@ -21,17 +20,16 @@ std::vector<std::string> CrLfLines(const std::string& text) {
   return lines;
 }
 
-class MapFile : public testing::TestWithParam<std::string> {};
+class ShippedMapFile : public testing::TestWithParam<std::string> {};
 
-TEST(MapFiles, TheDefaultMapIsAmongAtLeastThree) {
+TEST(ShippedMaps, TheDefaultMapIsAmongAtLeastThree) {
   const auto maps = content::ShippedMaps();
   EXPECT_GE(maps.size(), 3u);
   EXPECT_NE(std::find(maps.begin(), maps.end(), "default.map"), maps.end());
 }
 
-TEST_P(MapFile, HasATitleThirtyTerrainRowsAndThirtyDrawableObjectRows) {
-  std::ifstream in(content::MapsDir() / GetParam(), std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+TEST_P(ShippedMapFile, HasATitleThirtyTerrainRowsAndThirtyDrawableObjectRows) {
+  const std::string text = ReadFile(content::MapsDir() / GetParam());
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), std::count(text.begin(), text.end(), '\r'))
       << "every line ends in CR LF";
   const auto lines = CrLfLines(text);
@@ -58,7 +56,7 @@ TEST_P(MapFile, HasATitleThirtyTerrainRowsAndThirtyDrawableObjectRows) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Content, MapFile, testing::ValuesIn(content::ShippedMaps()),
+INSTANTIATE_TEST_SUITE_P(Content, ShippedMapFile, testing::ValuesIn(content::ShippedMaps()),
                          [](const testing::TestParamInfo<std::string>& info) {
                            return info.param.substr(0, info.param.find('.'));
                          });

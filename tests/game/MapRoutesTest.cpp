@@ -10,88 +10,60 @@
 #include <unordered_set>
 
 #include "tests/support/GameContent.h"
-#include "client/world/Keyboard.h"
 #include "client/world/MapLoader.h"
-#include "client/world/Movement.h"
+#include "client/world/Bases.h"
+#include "client/world/PlayerMove.h"
 #include "client/world/World.h"
 
 namespace {
 
-constexpr uint8_t Slot = 1;
+// A search state: the move's own state with the walking frame and facing
+// left out, since neither decides where a player can go.
+uint64_t Key(const TMoveState& s) {
+  return (static_cast<uint64_t>(static_cast<uint32_t>(s.X)) << 32) |
+         (static_cast<uint64_t>(static_cast<uint16_t>(s.Y)) << 16) | (s.Jumping << 8) | s.JumpStep;
+}
 
-struct TMoveState {
-  int32_t X = 0, Y = 0;
-  uint8_t Jumping = 0, JumpStep = 0;
-
-  uint64_t Key() const {
-    return (static_cast<uint64_t>(static_cast<uint32_t>(X)) << 32) |
-           (static_cast<uint64_t>(static_cast<uint16_t>(Y)) << 16) | (Jumping << 8) | JumpStep;
-  }
-};
-
-// The keys held through one tick; Space is pressed just before it.
-struct TKeys {
-  bool Left, Right, Up, Down, Space;
-};
-
-constexpr auto AllKeySets() {
-  std::array<TKeys, 18> sets{};
+constexpr auto AllCommands() {
+  std::array<TMoveCommand, 18> commands{};
   int i = 0;
-  for (int h = 0; h < 3; ++h)      // none, left, right
-    for (int v = 0; v < 3; ++v)    // none, up, down
-      for (int s = 0; s < 2; ++s)  // Space or not
-        sets[i++] = TKeys{h == 1, h == 2, v == 1, v == 2, s == 1};
-  return sets;
+  for (uint8_t h = 0; h < 3; ++h)      // none, left, right
+    for (uint8_t v = 0; v < 3; ++v)    // none, up, down
+      for (uint8_t s = 0; s < 2; ++s)  // Space or not
+        commands[i++] = TMoveCommand{v == 1, v == 2, h == 2, h == 1, s};
+  return commands;
 }
 
 class TMapPlay {
 public:
   explicit TMapPlay(const std::string& name) : FWorld(std::make_unique<TWorld>()) {
     LoadMap(*FWorld, content::MapsDir() / name);
-    FWorld->FMySlot = Slot;
-    FWorld->FCallsign = "1";
-    FWorld->Players[Slot].Health = 100;
   }
 
-  TMoveState Spawn(const std::string& team) {
-    FWorld->FTeam = team;
-    FWorld->Players[Slot].Team = static_cast<uint8_t>(team == "1");
+  static TMoveState Spawn(const std::string& team) {
     const TPoint place = RespawnPlace(team);
-    return TMoveState{place.X, place.Y, 0, 0};
+    return TMoveState{place.X, place.Y, DirNone, 0, 0, 0, 0, 0};
   }
 
-  TMoveState Tick(const TMoveState& from, const TKeys& keys) {
-    TWorld& w = *FWorld;
-    TPlayerState& me = w.Players[Slot];
-    me.X = from.X;
-    me.Y = from.Y;
-    w.FJumping = from.Jumping;
-    w.FJumpStep = from.JumpStep;
-    w.FKeyLeft = keys.Left;
-    w.FKeyRight = keys.Right;
-    w.FKeyUp = keys.Up;
-    w.FKeyDown = keys.Down;
-    w.FKeyFire = 0;
-    if (keys.Space) KeyDown(w, VkSpace);
-    GameTick(w);
-    return TMoveState{me.X, me.Y, w.FJumping, w.FJumpStep};
+  TMoveState Tick(const TMoveState& from, const TMoveCommand& command) const {
+    return MovePlayer(from, command, FWorld->Map());
   }
 
   // Breadth-first over positions and jump states; true when some reachable
   // position lies inside the base of `targetTeam`.
-  bool ReachesBase(const TMoveState& start, const std::string& targetTeam, int* explored = nullptr) {
-    static constexpr auto keySets = AllKeySets();
-    std::unordered_set<uint64_t> seen{start.Key()};
+  bool ReachesBase(const TMoveState& start, const std::string& targetTeam, int* explored = nullptr) const {
+    static constexpr auto commands = AllCommands();
+    std::unordered_set<uint64_t> seen{Key(start)};
     std::deque<TMoveState> queue{start};
     bool found = false;
     while (!queue.empty() && !found) {
       const TMoveState s = queue.front();
       queue.pop_front();
-      for (const TKeys& keys : keySets) {
+      for (const TMoveCommand& command : commands) {
         // Space only matters while no jump is under way.
-        if (keys.Space && s.Jumping) continue;
-        const TMoveState next = Tick(s, keys);
-        if (!seen.insert(next.Key()).second) continue;
+        if (command.Jump && s.Jumping) continue;
+        const TMoveState next = Tick(s, command);
+        if (!seen.insert(Key(next)).second) continue;
         if (InsideBase(targetTeam, next.X, next.Y)) found = true;
         queue.push_back(next);
       }
@@ -111,7 +83,7 @@ TEST_P(ShippedMap, SpawnsHoldStillOnArrival) {
   for (const std::string team : {"0", "1"}) {
     const TMoveState spawn = play.Spawn(team);
     TMoveState s = spawn;
-    for (int tick = 0; tick < 10; ++tick) s = play.Tick(s, TKeys{});
+    for (int tick = 0; tick < 10; ++tick) s = play.Tick(s, TMoveCommand{});
     EXPECT_EQ(s.X, spawn.X) << "team " << team;
     EXPECT_EQ(s.Y, spawn.Y) << "team " << team;
   }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Errors.h"
+#include "tests/support/Files.h"
 
 namespace fs = std::filesystem;
 
@@ -20,24 +21,11 @@ using TLines = std::vector<std::string>;
 // A fresh directory per test, gone afterwards.
 class TLineListFiles : public ::testing::Test {
 protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    FDir = fs::temp_directory_path() /
-           ("dorvex_linelist_" + std::to_string(::getpid()) + "_" + info->name());
-    fs::remove_all(FDir);
-    fs::create_directories(FDir);
-  }
-  void TearDown() override { fs::remove_all(FDir); }
+  static std::string ReadBytes(const fs::path& path) { return ReadFile(path); }
+  static void WriteBytes(const fs::path& path, const std::string& bytes) { WriteFile(path, bytes); }
 
-  static std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  static void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-
-  fs::path FDir;
+  TTempDir FTemp;
+  const fs::path FDir = FTemp.Path();
 };
 
 template <typename F>

@@ -47,7 +47,7 @@ TEST_P(Framer, TakesEveryCompleteMessageInOrderAndBoundsItsBuffer) {
   std::vector<std::string> got;
   for (const std::string& read : c.Reads) {
     for (std::string& m : framer.Feed(read)) got.push_back(std::move(m));
-    ASSERT_LE(framer.Buffered(), TFramer::MaxMessage);
+    ASSERT_LE(framer.Buffered(), MaxMessage);
   }
   EXPECT_EQ(got, c.Messages);
   EXPECT_EQ(framer.Buffered(), c.BufferedAtEnd);

@@ -21,26 +21,7 @@ TEST(Builders, WriteTheExactWireBytes) {
   EXPECT_EQ(BuildHandshake(3, "default.map", 3),
             Utf8ToCp1251("id/3/default.map/Информация: в игре 3 человек/"));
   EXPECT_EQ(BuildHandshake(0, "arena.map", 10), Handshake("0", "arena.map", "10"));
-  EXPECT_EQ(BuildStateLine({"4", 730, 530, 4, 0, "1", 1, 100}), "4/730/530/4/0/1/1/100/");
   EXPECT_EQ(BuildLeaveLine("10"), "f/10/");
-}
-
-TEST(Builders, WriteNegativeNumbersWithALeadingMinus) {
-  EXPECT_EQ(BuildStateLine({"2", -60, INT32_MIN, 0, 1, "0", 0, 0}),
-            "2/-60/-2147483648/0/1/0/0/0/");
-  EXPECT_EQ(BuildStateLine({"0", INT32_MAX, -1, 2, 0, "1", 0, 55}),
-            "0/2147483647/-1/2/0/1/0/55/");
-}
-
-TEST(Dispatch, TagsAreComparedExactlyAtTheStart) {
-  EXPECT_TRUE(IsHandshake("id/1/m/t/"));
-  EXPECT_FALSE(IsHandshake("i"));
-  EXPECT_FALSE(IsHandshake("Id/1/m/t/"));
-  EXPECT_FALSE(IsHandshake("1/id/"));
-  EXPECT_TRUE(IsLeave("f/1/"));
-  EXPECT_FALSE(IsLeave("F/1/"));
-  EXPECT_FALSE(IsLeave(""));
-  EXPECT_FALSE(IsLeave("1/f/"));
 }
 
 TEST(ParseHandshake, ReadsSlotMapAndInformationText) {
@@ -83,35 +64,6 @@ TEST(ParseHandshake, IgnoresALineLongerThan255Characters) {
   // One-digit numbers leave room for 220 characters of map name.
   EXPECT_TRUE(ParseHandshake(Handshake("1", std::string(220, 'm'), "1")));
   EXPECT_FALSE(ParseHandshake(Handshake("1", std::string(221, 'm'), "1")));
-}
-
-TEST(ParseStateLine, ReadsAllEightFieldsAsNumbers) {
-  const auto s = ParseStateLine("4/-730/530/4/0/1/1/100/");
-  ASSERT_TRUE(s);
-  EXPECT_EQ(s->Slot, 4);
-  EXPECT_EQ(s->X, -730);
-  EXPECT_EQ(s->Y, 530);
-  EXPECT_EQ(s->Dir, 4);
-  EXPECT_EQ(s->Step, 0);
-  EXPECT_EQ(s->Team, 1);
-  EXPECT_EQ(s->Firing, 1);
-  EXPECT_EQ(s->Health, 100);
-}
-
-TEST(ParseStateLine, IgnoresBadCallsignsNumbersAndIncompleteLines) {
-  for (std::string_view line : {
-           "0/730/530/4/0/1/1/100/",   // no slot yet
-           "11/730/530/4/0/1/1/100/",  // beyond the table
-           "-1/730/530/4/0/1/1/100/",
-           "4/x/530/4/0/1/1/100/",
-           "4//530/4/0/1/1/100/",
-           "4/730/530/4/0/1/1/+100/",
-           "4/730/530/4/0/1/1/100",  // last field never closed
-           "4/730/530/4/0/1/1/",
-       }) {
-    EXPECT_FALSE(ParseStateLine(line)) << line;
-  }
-  EXPECT_TRUE(ParseStateLine("10/0/0/0/0/0/0/0/"));
 }
 
 TEST(ParseLeaveLine, ReadsTheCallsignWholeWithinOneToTen) {

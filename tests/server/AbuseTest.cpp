@@ -31,8 +31,10 @@
 #include "protocol/FieldReader.h"
 #include "protocol/Framer.h"
 #include "protocol/Messages.h"
-#include "tools/relayload/Loopback.h"
-#include "tools/relayload/ProcessProbe.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/HeadlessServer.h"
+#include "tests/support/Loopback.h"
+#include "tests/support/ProcFigures.h"
 
 namespace {
 
@@ -126,15 +128,13 @@ public:
   bool StartServer() {
     FDir = std::filesystem::temp_directory_path() / ("dorvex-abuse-" + std::to_string(getpid()));
     std::filesystem::create_directories(FDir);
-    if (!FServer.Start({DORVEX_SERVER_BIN, "--headless", "--port", "0"}, FDir.string(),
-                       (FDir / "server.log").string()))
-      return false;
-    FPort = FServer.WaitForPort(WaitMs);
-    return FPort != 0;
+    if (!FServer.StartServer(DORVEX_SERVER_BIN, FDir)) return false;
+    FPort = FServer.FPort;
+    return true;
   }
 
   ~TAbuseRun() {
-    FServer.Kill();
+    FServer.FProcess.Kill();
     for (auto& h : FHonest)
       if (h->Fd >= 0) close(h->Fd);
     for (auto& a : FAbusers) close(a.Fd);
@@ -163,7 +163,7 @@ public:
     const std::string want = "players " + std::to_string(count);
     const int64_t end = MonotonicUs() + 4 * WaitMs * 1000;
     while (MonotonicUs() < end) {
-      for (const auto& line : FServer.NewLogLines())
+      for (const auto& line : FServer.FProcess.NewLogLines())
         if (line.rfind("players ", 0) == 0) FLastPlayers = line;
       if (FLastPlayers == want) return true;
       SleepMs(10);
@@ -172,7 +172,7 @@ public:
   }
 
   void SampleMemory() {
-    FPeakRssKb = std::max(FPeakRssKb, StatusFigure(FServer.Pid(), "VmRSS"));
+    FPeakRssKb = std::max(FPeakRssKb, StatusFigure(FServer.FProcess.Pid(), "VmRSS"));
   }
 
   // Honest lines from others, the dribbler's and the flooder's; anything else
@@ -233,7 +233,7 @@ public:
   }
 
   std::filesystem::path FDir;
-  TChildProcess FServer;
+  THeadlessServer FServer;
   int FPort = 0;
   std::vector<std::unique_ptr<THonest>> FHonest;
   std::vector<TAbuser> FAbusers;
@@ -296,7 +296,7 @@ TEST(RelayAbuse, HonestPlayersKeepExactOrderedDeliveryUnderAbuse) {
   for (int64_t now = MonotonicUs(); now < stopSending; now = MonotonicUs()) {
     for (auto& h : run.FHonest) {
       if (!h->Alive || h->NextSendUs > now) continue;
-      const std::string line = BuildStateLine({std::to_string(h->Slot), h->Sent, 0, 1, 0, "0", 0, 100});
+      const std::string line = BuildStateLine({h->Slot, h->Sent, 0, 1, 0, 0, 0, 100});
       if (SendAll(h->Fd, line)) ++h->Sent;
       h->NextSendUs += 100000;
     }
@@ -313,13 +313,13 @@ TEST(RelayAbuse, HonestPlayersKeepExactOrderedDeliveryUnderAbuse) {
       run.FAbusers[Spoof].Push(slot + "/999999/0/1/0/0/0/100/0" + slot + "/999999/0/1/0/0/0/100/f/" +
                                        slot + "/");
       if (dribbleAt == dribble.size()) {
-        dribble = BuildStateLine({"0", dribbleCount++, DribbleMark, 0, 0, "0", 0, 100});
+        dribble = BuildStateLine({0, dribbleCount++, DribbleMark, 0, 0, 0, 0, 100});
         dribbleAt = 0;
       }
       if (run.FAbusers[Dribble].Push(dribble.substr(dribbleAt, 1))) ++dribbleAt;
       // Far past 50 lines/s; never reads, so it is a slow reader too.
       std::string flood;
-      for (int i = 0; i < 40; ++i) flood += BuildStateLine({"0", floodCount + i, FloodMark, 0, 0, "0", 0, 100});
+      for (int i = 0; i < 40; ++i) flood += BuildStateLine({0, floodCount + i, FloodMark, 0, 0, 0, 0, 100});
       if (run.FAbusers[Flood].Push(flood)) floodCount += 40;
       // Half the fillers read what they get, half leave it in the server.
       for (std::size_t i = FirstFiller; i < run.FAbusers.size(); i += 2) {
@@ -382,8 +382,8 @@ TEST(RelayAbuse, HonestPlayersKeepExactOrderedDeliveryUnderAbuse) {
   close(epoll);
   run.SampleMemory();
 
-  ASSERT_TRUE(run.FServer.Running()) << "the server ended under abuse";
-  const int64_t hwm = StatusFigure(run.FServer.Pid(), "VmHWM");
+  ASSERT_TRUE(run.FServer.FProcess.Running()) << "the server ended under abuse";
+  const int64_t hwm = StatusFigure(run.FServer.FProcess.Pid(), "VmHWM");
   EXPECT_LT(run.FPeakRssKb, MemoryBoundKb);
   EXPECT_LT(hwm, MemoryBoundKb);
 
@@ -421,7 +421,7 @@ TEST(RelayAbuse, HonestPlayersKeepExactOrderedDeliveryUnderAbuse) {
   EXPECT_EQ(TAbuseRun::HandshakeSlot(newcomer->Fd, newcomer->Framer), killed->Slot);
 
   // And it is heard: the server still relays.
-  const std::string hello = BuildStateLine({std::to_string(killed->Slot), 0, 0, 1, 0, "0", 0, 100});
+  const std::string hello = BuildStateLine({killed->Slot, 0, 0, 1, 0, 0, 0, 100});
   ASSERT_TRUE(SendAll(newcomer->Fd, hello));
   for (auto& r : run.FHonest) {
     if (!r->Alive) continue;
@@ -466,8 +466,8 @@ TEST(RelayAbuse, KilledServerLeavesClientsStanding) {
 
   // Mid-game: lines flowing both ways.
   for (int i = 0; i < 5; ++i) {
-    client.SendText(BuildStateLine({"4", i, 0, 1, 0, "0", 0, 100}));
-    SendAll(raw[0], BuildStateLine({"1", 100 + i, 200, 1, 0, "0", 0, 100}));
+    client.SendText(BuildStateLine({4, i, 0, 1, 0, 0, 0, 100}));
+    SendAll(raw[0], BuildStateLine({1, 100 + i, 200, 1, 0, 0, 0, 100}));
     QCoreApplication::processEvents();
     SleepMs(20);
   }
@@ -475,7 +475,7 @@ TEST(RelayAbuse, KilledServerLeavesClientsStanding) {
     QCoreApplication::processEvents();
   EXPECT_EQ(world.Players[1].X, 104);
 
-  run.FServer.Kill();
+  run.FServer.FProcess.Kill();
 
   for (int fd : raw) {
     EXPECT_TRUE(SeesClose(fd, WaitMs));
@@ -485,7 +485,7 @@ TEST(RelayAbuse, KilledServerLeavesClientsStanding) {
     QCoreApplication::processEvents();
   EXPECT_FALSE(client.Active());
   // Sending and leaving after the loss are harmless, and nothing was reported.
-  client.SendText(BuildStateLine({"4", 9, 0, 1, 0, "0", 0, 100}));
+  client.SendText(BuildStateLine({4, 9, 0, 1, 0, 0, 0, 100}));
   client.SendToDisconnect();
   QCoreApplication::processEvents();
   EXPECT_TRUE(reporter.FErrors.empty());

@@ -11,16 +11,11 @@
 #include <vector>
 
 #include "platform/Cp1251.h"
+#include "tests/support/Handshake.h"
 
 namespace {
 
 using TSent = std::pair<TConnectionId, std::string>;
-
-// The handshake as the wire carries it, written from the readable text.
-std::string Handshake(int slot, int count, std::string_view map = "default.map") {
-  return Utf8ToCp1251("id/" + std::to_string(slot) + "/" + std::string(map) +
-                      "/Информация: в игре " + std::to_string(count) + " человек/");
-}
 
 std::string State(int callsign, int x = 730) {
   return std::to_string(callsign) + "/" + std::to_string(x) + "/530/4/0/1/1/100/";
@@ -40,15 +35,15 @@ std::vector<std::string> SentTo(const TRelayOutput& out, TConnectionId to) {
   return v;
 }
 
-std::array<uint8_t, 11> Table(std::initializer_list<int> taken) {
-  std::array<uint8_t, 11> t{};
+TSlotTable Table(std::initializer_list<int> taken) {
+  TSlotTable t{};
   for (int s : taken) t[s] = 1;
   return t;
 }
 
 class Relay : public ::testing::Test {
 protected:
-  explicit Relay(TRelayLimits limits = {}) : Core(limits) {}
+  explicit Relay(TRelayLimits limits = {}, const TSlotTable& takenAtStart = {}) : Core(limits, takenAtStart) {}
 
   TRelayOutput Join(TConnectionId id) { return Core.Connect(id, "192.168.0.2", Now); }
   void JoinAll(std::initializer_list<TConnectionId> ids) {
@@ -67,11 +62,12 @@ protected:
 TEST_F(Relay, FirstThreeGetSlotsOneToThreeAndTheCountSoFar) {
   for (int i = 1; i <= 3; ++i) {
     const TRelayOutput out = Join(100 + i);
-    EXPECT_EQ(Sent(out), (std::vector<TSent>{{100 + i, Handshake(i, i)}})) << "connection " << i;
+    EXPECT_EQ(Sent(out), (std::vector<TSent>{{100 + i, Handshake(i, "default.map", i)}}))
+        << "connection " << i;
     EXPECT_EQ(out.PlayerCount, i);
     EXPECT_TRUE(out.Close.empty());
   }
-  EXPECT_EQ(Core.FSlots, Table({1, 2, 3}));
+  EXPECT_EQ(Core.Slots(), Table({1, 2, 3}));
   EXPECT_EQ(Join(104).Sends.at(0).Bytes,
             Utf8ToCp1251("id/4/default.map/Информация: в игре 4 человек/"));
   EXPECT_EQ(PlayerCountLine(3), "Всего игроков: 3");
@@ -83,9 +79,9 @@ TEST_F(Relay, LeaveLineFreesItsSlotForTheNextNewcomer) {
   EXPECT_TRUE(out.Sends.empty());  // never relayed
   EXPECT_FALSE(out.PlayerCount);   // the connection stays open
   EXPECT_EQ(Core.SlotOf(2), 0);
-  EXPECT_EQ(Core.FSlots, Table({1, 3}));
+  EXPECT_EQ(Core.Slots(), Table({1, 3}));
 
-  EXPECT_EQ(Sent(Join(4)), (std::vector<TSent>{{4, Handshake(2, 4)}}));
+  EXPECT_EQ(Sent(Join(4)), (std::vector<TSent>{{4, Handshake(2, "default.map", 4)}}));
 }
 
 TEST_F(Relay, LeavingTwiceOrClosingAfterLeavingSparesTheSlotsNextHolder) {
@@ -96,24 +92,29 @@ TEST_F(Relay, LeavingTwiceOrClosingAfterLeavingSparesTheSlotsNextHolder) {
 
   Say(1, "f/1/");
   Core.Disconnect(1);
-  EXPECT_EQ(Core.FSlots, Table({1, 2}));
-  EXPECT_EQ(Sent(Join(4)), (std::vector<TSent>{{4, Handshake(3, 3)}}));
+  EXPECT_EQ(Core.Slots(), Table({1, 2}));
+  EXPECT_EQ(Sent(Join(4)), (std::vector<TSent>{{4, Handshake(3, "default.map", 3)}}));
 }
 
 TEST_F(Relay, TenthSlotIsGivenAndFreedByItsLeaveLine) {
   JoinFirst(9);
-  EXPECT_EQ(Sent(Join(10)), (std::vector<TSent>{{10, Handshake(10, 10)}}));
+  EXPECT_EQ(Sent(Join(10)), (std::vector<TSent>{{10, Handshake(10, "default.map", 10)}}));
   Say(10, "f/10/");  // the callsign is read whole, not as "1"
-  EXPECT_EQ(Core.FSlots, Table({1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(Core.Slots(), Table({1, 2, 3, 4, 5, 6, 7, 8, 9}));
   EXPECT_EQ(Core.SlotOf(1), 1);
 }
 
-TEST_F(Relay, FullTableGivesSlotZeroAndLeavesTheTableAlone) {
+// Every slot taken, as left by clients gone long ago.
+class RelayWithFullTable : public Relay {
+protected:
+  RelayWithFullTable() : Relay({}, Table({1, 2, 3, 4, 5, 6, 7, 8, 9, 10})) {}
+};
+
+TEST_F(RelayWithFullTable, GivesSlotZeroAndLeavesTheTableAlone) {
   JoinFirst(2);
-  Core.FSlots = Table({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});  // as left by clients gone long ago
-  EXPECT_EQ(Sent(Join(3)), (std::vector<TSent>{{3, Handshake(0, 3)}}));
+  EXPECT_EQ(Sent(Join(3)), (std::vector<TSent>{{3, Handshake(0, "default.map", 3)}}));
   EXPECT_EQ(Core.SlotOf(3), 0);
-  EXPECT_EQ(Core.FSlots, Table({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  EXPECT_EQ(Core.Slots(), Table({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
 
   // With no slot, its lines go out under "0".
   EXPECT_EQ(SentTo(Say(3, State(0)), 1), (std::vector<std::string>{State(0)}));
@@ -133,16 +134,16 @@ TEST_F(Relay, EleventhConnectionIsCountedAndRelayedButToldNothing) {
   // Later information texts count it.
   Core.Disconnect(1);
   Core.Disconnect(2);
-  EXPECT_EQ(Sent(Join(12)), (std::vector<TSent>{{12, Handshake(1, 10)}}));
+  EXPECT_EQ(Sent(Join(12)), (std::vector<TSent>{{12, Handshake(1, "default.map", 10)}}));
 }
 
 TEST_F(Relay, EleventhConnectionTakesAFreeSlotUntoldAndGivesItBackOnClose) {
   JoinFirst(10);
   Say(3, "f/3/");
   EXPECT_TRUE(Join(11).Sends.empty());
-  EXPECT_EQ(Core.FSlots[3], 1);
+  EXPECT_EQ(Core.Slots()[3], 1);
   Core.Disconnect(11);
-  EXPECT_EQ(Core.FSlots[3], 0);
+  EXPECT_EQ(Core.Slots()[3], 0);
 }
 
 TEST_F(Relay, EleventhConnectionWithAnUntoldSlotIsStillRelayedFrom) {
@@ -159,14 +160,14 @@ TEST_F(Relay, LeaveLinesNotNamingTheSendersOwnSlotChangeNothing) {
     for (TConnectionId id = 1; id <= 3; ++id) core.Connect(id, "peer", 0);
     const TRelayOutput out = core.Read(1, leave, 0);
     EXPECT_TRUE(out.Sends.empty()) << leave;
-    EXPECT_EQ(core.FSlots, Table({1, 2, 3})) << leave;
+    EXPECT_EQ(core.Slots(), Table({1, 2, 3})) << leave;
     EXPECT_EQ(core.SlotOf(1), 1) << leave;
   }
   // Nor can a connection with no slot free someone else's.
   JoinFirst(10);
   Join(11);
   Say(11, "f/5/");
-  EXPECT_EQ(Core.FSlots[5], 1);
+  EXPECT_EQ(Core.Slots()[5], 1);
   EXPECT_EQ(Core.SlotOf(5), 5);
 }
 
@@ -187,12 +188,12 @@ TEST_F(Relay, CloseWithoutLeaveLineFreesTheSlotAndLowersTheCount) {
   const TRelayOutput out = Core.Disconnect(2);
   EXPECT_EQ(out.PlayerCount, 2);
   EXPECT_TRUE(out.Sends.empty());
-  EXPECT_EQ(Core.FSlots, Table({1, 3}));
+  EXPECT_EQ(Core.Slots(), Table({1, 3}));
   EXPECT_EQ(Core.SlotOf(2), std::nullopt);
   EXPECT_EQ(Core.ConnectionCount(), 2u);
 
   EXPECT_TRUE(SentTo(Say(1, State(1)), 2).empty());
-  EXPECT_EQ(Sent(Join(4)), (std::vector<TSent>{{4, Handshake(2, 3)}}));
+  EXPECT_EQ(Sent(Join(4)), (std::vector<TSent>{{4, Handshake(2, "default.map", 3)}}));
 }
 
 TEST_F(Relay, StateLineUnderAnotherCallsignIsDropped) {
@@ -217,7 +218,7 @@ TEST_F(Relay, StateLineThenLeaveLineInOneReadRelaysTheOneAndAppliesTheOther) {
   JoinFirst(3);
   const TRelayOutput out = Say(1, State(1) + "f/1/");
   EXPECT_EQ(Sent(out), (std::vector<TSent>{{2, State(1)}, {3, State(1)}}));
-  EXPECT_EQ(Core.FSlots, Table({2, 3}));
+  EXPECT_EQ(Core.Slots(), Table({2, 3}));
   EXPECT_EQ(Core.SlotOf(1), 0);
 }
 
@@ -229,9 +230,9 @@ TEST_F(Relay, PartialMessageWaitsForItsRest) {
   // A leave line counts only once its callsign has closed.
   Join(3);
   Say(2, "f/");
-  EXPECT_EQ(Core.FSlots[2], 1);
+  EXPECT_EQ(Core.Slots()[2], 1);
   Say(2, "2/");
-  EXPECT_EQ(Core.FSlots[2], 0);
+  EXPECT_EQ(Core.Slots()[2], 0);
   // A half line left behind by a closed connection goes nowhere.
   EXPECT_TRUE(Say(3, "3/1/2/").Sends.empty());
   EXPECT_TRUE(Core.Disconnect(3).Sends.empty());
@@ -249,9 +250,9 @@ TEST_F(Relay, EmptyReadAndUnknownConnectionDoNothing) {
 
 TEST_F(Relay, NewMapNameReachesOnlyLaterHandshakes) {
   Join(1);
-  Core.FMapName = Utf8ToCp1251("пустыня.map");
+  Core.SetMapName(Utf8ToCp1251("пустыня.map"));
   const TRelayOutput out = Join(2);
-  EXPECT_EQ(Sent(out), (std::vector<TSent>{{2, Handshake(2, 2, "пустыня.map")}}));
+  EXPECT_EQ(Sent(out), (std::vector<TSent>{{2, Handshake(2, "пустыня.map", 2)}}));
 }
 
 class CappedRelay : public Relay {
@@ -267,14 +268,14 @@ TEST_F(CappedRelay, NewcomerBeyondTheCapIsClosedAndNotCounted) {
   EXPECT_FALSE(out.PlayerCount);
   EXPECT_EQ(Core.ConnectionCount(), 3u);
   EXPECT_EQ(Core.SlotOf(4), std::nullopt);
-  EXPECT_EQ(Core.FSlots, Table({1, 2, 3}));
+  EXPECT_EQ(Core.Slots(), Table({1, 2, 3}));
 
   EXPECT_TRUE(SentTo(Say(1, State(1)), 4).empty());
   EXPECT_TRUE(Say(4, State(0)).Sends.empty());
 
   // Room again once someone leaves; the count never saw the refused one.
   Core.Disconnect(2);
-  EXPECT_EQ(Sent(Join(5)), (std::vector<TSent>{{5, Handshake(2, 3)}}));
+  EXPECT_EQ(Sent(Join(5)), (std::vector<TSent>{{5, Handshake(2, "default.map", 3)}}));
 }
 
 TEST_F(Relay, DefaultCapIsSixtyFourConnections) {

@@ -3,57 +3,46 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 
-#include <fstream>
+#include <sys/wait.h>
+
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/Cp1251.h"
-#include "protocol/Framer.h"
+#include "tests/support/Files.h"
+#include "tests/support/Handshake.h"
 #include "tests/support/HeadlessServer.h"
+#include "tests/support/MapBuilder.h"
 #include "tests/support/TestClient.h"
 
 namespace {
 
 constexpr int WaitMs = THeadlessServer::WaitMs;
 
-void WriteFile(const QString& path, const std::string& bytes) {
-  std::ofstream(path.toStdString(), std::ios::binary) << bytes;
-}
-
-std::string ReadFile(const QString& path) {
-  std::ifstream in(path.toStdString(), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class ServerProcess : public ::testing::Test {
 protected:
   void SetUp() override {
     ASSERT_TRUE(FDir.isValid());
-    QDir(FDir.path()).mkdir("maps");
-    WriteFile(FDir.filePath("maps/default.map"), "Default\r\n");
-    WriteFile(FDir.filePath("maps/arena.map"), "Arena\r\n");
+    std::filesystem::create_directory(Base() / "maps");
+    WriteFile(Base() / "maps" / "default.map", TMapBuilder().Title("Default").Text());
+    WriteFile(Base() / "maps" / "arena.map", TMapBuilder().Title("Arena").Text());
   }
 
-  void Start(const QStringList& extra = {}) { ASSERT_TRUE(FServer.Start(FDir.path(), extra)); }
+  std::filesystem::path Base() const { return FDir.path().toStdString(); }
+  void Start(const std::vector<std::string>& extra = {}) {
+    ASSERT_TRUE(FServer.StartServer(DORVEX_SERVER_BIN, Base(), extra));
+  }
   bool WaitForLog(const std::string& prefix) { return !FServer.WaitForLog(prefix).empty(); }
   std::unique_ptr<TTestClient> Join() { return std::make_unique<TTestClient>(FServer.FPort); }
 
   QTemporaryDir FDir;
   THeadlessServer FServer;
 };
-
-std::string Handshake(int slot, const std::string& map, int count) {
-  return Utf8ToCp1251("id/" + std::to_string(slot) + "/" + map + "/Информация: в игре " +
-                      std::to_string(count) + " человек/");
-}
 
 TEST_F(ServerProcess, GivesSlotsRelaysAndFreesSlots) {
   Start();
@@ -97,17 +86,19 @@ TEST_F(ServerProcess, GivesSlotsRelaysAndFreesSlots) {
 
 TEST_F(ServerProcess, WritesSettingsAndAnnouncesTheChosenMap) {
   Start({"--map", "arena.map"});
-  EXPECT_EQ(ReadFile(FDir.filePath("settings.txt")), FServer.FAddress + "\r\n");
+  EXPECT_EQ(ReadFile(Base() / "settings.txt"), FServer.FAddress + "\r\n");
   auto a = Join();
   EXPECT_EQ(a->Next(), Handshake(1, "arena.map", 1));
 }
 
 TEST_F(ServerProcess, EndsCleanlyOnTerminate) {
   Start();
-  FServer.FProcess.terminate();
-  ASSERT_TRUE(FServer.FProcess.waitForFinished(WaitMs));
-  EXPECT_EQ(FServer.FProcess.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(FServer.FProcess.exitCode(), 0);
+  FServer.FProcess.Terminate();
+  ASSERT_TRUE(FServer.FProcess.WaitForExit(WaitMs));
+  const int status = FServer.FProcess.Status();
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_FALSE(FServer.WaitForLog("stopped", 0).empty());
 }
 
 struct TBadStart {

@@ -9,24 +9,16 @@
 #include <QtTest>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "platform/Cp1251.h"
 #include "platform/Reporter.h"
 #include "server/RelayCore.h"
 #include "server/ServerUnit1.h"
+#include "tests/support/Files.h"
+#include "tests/support/MapBuilder.h"
 
 namespace {
-
-void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::optional<TIPv4> ResolveToLan(const std::string&) { return TIPv4{192, 168, 0, 7}; }
 
@@ -63,16 +55,27 @@ private slots:
   }
 
   void startUpPublishesTheAddress() {
+    FCore.Connect(1, "peer", 0);  // a slot taken before the window opens
     MakeForm();
+    FForm->show();
     QCOMPARE(FForm->IP1->text(), QString("IP:192.168.0.7"));
     QCOMPARE(ReadFile(FBase / "settings.txt"), std::string("192.168.0.7\r\n"));
-    QCOMPARE(FCore.FMapName, std::string("default.map"));
-    QVERIFY(FForm->ListBox2->isVisible() || !FForm->Panel1->isVisible());
+    QCOMPARE(FCore.MapName(), std::string("default.map"));
+    QVERIFY(FCore.Slots() == TSlotTable{});
+    QVERIFY(FForm->ListBox2->isVisible());
+    QVERIFY(!FForm->Panel1->isVisible());
 
     // A click writes the file again even when nothing changed.
     std::filesystem::remove(FBase / "settings.txt");
     FForm->IP1->trigger();
     QCOMPARE(ReadFile(FBase / "settings.txt"), std::string("192.168.0.7\r\n"));
+  }
+
+  // --map names the core's map before the window opens; opening keeps it.
+  void aMapChosenBeforeTheWindowOpensIsKept() {
+    FCore.SetMapName("arena.map");
+    MakeForm();
+    QCOMPARE(FCore.MapName(), std::string("arena.map"));
   }
 
   void anUnusableHostNameFallsBackToLoopback() {
@@ -100,9 +103,9 @@ private slots:
 
   void chooserListsSortsAndTakesAMap() {
     std::filesystem::create_directory(FBase / "maps");
-    WriteFile(FBase / "maps" / "b.map", Utf8ToCp1251("Бункер\r\n") + std::string(60, '\n'));
-    WriteFile(FBase / "maps" / "A.map", "Alpha\r\n");
-    WriteFile(FBase / "maps" / "c.MAP", "Gamma\r\n");
+    WriteFile(FBase / "maps" / "b.map", TMapBuilder().Title(Utf8ToCp1251("Бункер")).Text());
+    WriteFile(FBase / "maps" / "A.map", TMapBuilder().Title("Alpha").Text());
+    WriteFile(FBase / "maps" / "c.MAP", TMapBuilder().Title("Gamma").Text());
     WriteFile(FBase / "maps" / ".hidden.map", "x\r\n");
     WriteFile(FBase / "maps" / "notes.txt", "x\r\n");
     std::filesystem::create_directory(FBase / "maps" / "dir.map");
@@ -119,20 +122,20 @@ private slots:
     // Nothing selected: "Создать" does nothing and the chooser stays.
     FForm->SpeedButton1Click();
     QVERIFY(FForm->Panel1->isVisible());
-    QCOMPARE(FCore.FMapName, std::string("default.map"));
+    QCOMPARE(FCore.MapName(), std::string("default.map"));
 
     FForm->FileListBox1->setCurrentRow(1);
     QVERIFY(FForm->SpeedButton1->isEnabled());
     QCOMPARE(FForm->Label2->text(), QString("Бункер"));
     QTest::mouseClick(FForm->SpeedButton1, Qt::LeftButton);
-    QCOMPARE(FCore.FMapName, std::string("b.map"));
+    QCOMPARE(FCore.MapName(), std::string("b.map"));
     QVERIFY(!FForm->Panel1->isVisible());
     QVERIFY(FForm->ListBox2->isVisible());
   }
 
   void cancelKeepsTheMapAndAnEmptyFileIsReported() {
     std::filesystem::create_directory(FBase / "maps");
-    WriteFile(FBase / "maps" / "good.map", "Good one\r\n");
+    WriteFile(FBase / "maps" / "good.map", TMapBuilder().Title("Good one").Text());
     WriteFile(FBase / "maps" / "empty.map", "");
     MakeForm();
     FForm->show();
@@ -146,7 +149,7 @@ private slots:
     QVERIFY(FForm->SpeedButton1->isEnabled());
 
     QTest::mouseClick(FForm->SpeedButton2, Qt::LeftButton);
-    QCOMPARE(FCore.FMapName, std::string("default.map"));
+    QCOMPARE(FCore.MapName(), std::string("default.map"));
     QVERIFY(!FForm->Panel1->isVisible());
     QCOMPARE(FForm->Label2->text(), QString("Good one"));
   }

@@ -1,56 +1,40 @@
 #pragma once
-// The real ServerDorvex, headless, on a port of its own choosing, in a base
-// directory of the test's.
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QStringList>
-
+// A relay program without a window (ServerDorvex --headless, refrelay) run as
+// a child in a folder of the caller's, on the port it chose, which its
+// listening line tells. The one way the tests and relayload start a relay.
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "tests/support/ChildProcess.h"
 
 class THeadlessServer {
 public:
   static constexpr int WaitMs = 5000;
 
-  ~THeadlessServer() { Stop(); }
+  THeadlessServer() = default;
+  THeadlessServer(const THeadlessServer&) = delete;
+  THeadlessServer& operator=(const THeadlessServer&) = delete;
+  ~THeadlessServer();  // stops the program and removes its log
 
-  // Starts it and waits for its "listening" line; false when none comes.
-  bool Start(const QString& baseDir, const QStringList& extra = {}) {
-    FProcess.setWorkingDirectory(baseDir);
-    FProcess.start(DORVEX_SERVER_BIN, QStringList{"--headless", "--port", "0"} + extra);
-    if (!FProcess.waitForStarted(WaitMs)) return false;
-    const std::string line = WaitForLog("listening on ");
-    if (line.empty()) return false;
-    const auto at = line.rfind(" port ");
-    FAddress = line.substr(13, at - 13);
-    FPort = static_cast<quint16>(std::stoi(line.substr(at + 6)));
-    return true;
-  }
+  // argv[0] is the program. Starts it in workDir and waits for its listening
+  // line; false when it cannot start or no line comes within WaitMs.
+  bool Start(const std::vector<std::string>& argv, const std::filesystem::path& workDir);
+  // ServerDorvex (at `program`) headless on a port of its choosing, with
+  // `extra` options, its base folder baseDir.
+  bool StartServer(const std::string& program, const std::filesystem::path& baseDir,
+                   const std::vector<std::string>& extra = {});
 
   // The first log line from now on that starts with `prefix`, or empty.
-  std::string WaitForLog(const std::string& prefix) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < WaitMs) {
-      while (FProcess.canReadLine()) {
-        const std::string line = FProcess.readLine().trimmed().toStdString();
-        FLog.push_back(line);
-        if (line.rfind(prefix, 0) == 0) return line;
-      }
-      if (FProcess.state() == QProcess::NotRunning) break;
-      FProcess.waitForReadyRead(50);
-    }
-    return {};
-  }
+  std::string WaitForLog(const std::string& prefix, int ms = WaitMs) { return FProcess.WaitForLog(prefix, ms); }
+  // SIGTERM, then SIGKILL after WaitMs.
+  void Stop() { FProcess.Stop(WaitMs); }
 
-  void Stop() {
-    if (FProcess.state() == QProcess::NotRunning) return;
-    FProcess.terminate();
-    if (!FProcess.waitForFinished(WaitMs)) FProcess.kill();
-  }
-
-  QProcess FProcess;
-  std::vector<std::string> FLog;
+  TChildProcess FProcess;
   std::string FAddress;  // as published in settings.txt
-  quint16 FPort = 0;
+  uint16_t FPort = 0;
+
+private:
+  std::filesystem::path FLogPath;
 };

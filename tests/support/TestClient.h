@@ -1,10 +1,7 @@
 #pragma once
 // A bare protocol client on loopback, for driving the server from tests.
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTcpSocket>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,46 +11,15 @@
 // One player's connection, seen through the client's framing.
 class TTestClient {
 public:
-  explicit TTestClient(quint16 port) {
-    FSocket.connectToHost("127.0.0.1", port);
-    FSocket.waitForConnected(THeadlessServer::WaitMs);
-  }
-  void Send(const std::string& bytes) {
-    FSocket.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    FSocket.flush();
-  }
+  explicit TTestClient(quint16 port);
+  void Send(const std::string& bytes);
   // The next message, or empty when none arrives within `ms`.
-  std::string Next(int ms = THeadlessServer::WaitMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (FPending.empty()) {
-      const int left = ms - static_cast<int>(clock.elapsed());
-      if (left <= 0) break;
-      // Short waits with the event loop turning, so sockets of this process
-      // (the client under test) keep moving too.
-      QCoreApplication::processEvents();
-      if (!FSocket.waitForReadyRead(std::min(left, 10)) && FSocket.bytesAvailable() == 0) {
-        if (FSocket.state() != QAbstractSocket::ConnectedState) break;
-        continue;
-      }
-      const QByteArray bytes = FSocket.readAll();
-      for (auto& m : FFramer.Feed(std::string_view(bytes.constData(), bytes.size())))
-        FPending.push_back(std::move(m));
-    }
-    if (FPending.empty()) return {};
-    std::string m = FPending.front();
-    FPending.erase(FPending.begin());
-    return m;
-  }
+  std::string Next(int ms = THeadlessServer::WaitMs);
   bool Connected() const { return FSocket.state() == QAbstractSocket::ConnectedState; }
-  void Close() {
-    FSocket.disconnectFromHost();
-    if (FSocket.state() != QAbstractSocket::UnconnectedState) FSocket.waitForDisconnected(THeadlessServer::WaitMs);
-  }
+  void Close();
 
 private:
   QTcpSocket FSocket;
   TFramer FFramer{TFramerRole::Client};
   std::vector<std::string> FPending;
 };
-

@@ -8,18 +8,12 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "tests/support/Files.h"
 #include "tests/support/GameContent.h"
 
 namespace {
-
-std::string Bytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 class Artgen : public testing::Test {
 protected:
@@ -36,9 +30,9 @@ protected:
 
 TEST_F(Artgen, RedrawsTheCommittedSheetsByteForByte) {
   for (const char* name : {"warior.bmp", "anim.bmp", "gauge.bmp", "bullet.bmp", "stone.bmp"}) {
-    const std::string drawn = Bytes(FOut / "game" / "images" / name);
+    const std::string drawn = ReadFile(FOut / "game" / "images" / name);
     ASSERT_FALSE(drawn.empty()) << name;
-    EXPECT_TRUE(drawn == Bytes(content::ImagesDir() / name)) << name << " differs from the generator's output";
+    EXPECT_TRUE(drawn == ReadFile(content::ImagesDir() / name)) << name << " differs from the generator's output";
   }
 }
 

@@ -3,6 +3,9 @@
 // from these, so changing a colour or a proportion here changes it everywhere.
 #include <QRgb>
 
+#include "client/display/SheetGeometry.h"
+#include "client/world/Geometry.h"
+
 // Three shades of one colour, lit from the top left.
 struct TShade {
   QRgb Light, Mid, Dark;
@@ -91,18 +94,19 @@ constexpr TShade LogoLetters{0xfff4d070u, 0xffd89a30u, 0xff8e5418u};
 
 }  // namespace Pal
 
-// Sheet geometry.
+// Sheet geometry: the game's own, so the art lands where the frame looks.
 namespace Shape {
 
-constexpr int Cell = 60;                    // a soldier's cell
-constexpr int WariorWidth = 480, WariorHeight = 241;
-constexpr int TeamRowStep = 121;            // team 1's cells start one row lower
-constexpr int ObjectCell = 40;
-constexpr int AnimWidth = 400, AnimHeight = 40;
-constexpr int GaugeWidth = 120, GaugeHeight = 40, GaugeBand = 10, GaugeLabel = 20;
-constexpr int BulletWidth = 80, BulletHeight = 40, BulletCell = 10;
-constexpr int Tile = 20, StoneWidth = 200;
-constexpr int ScreenWidth = 800, ScreenHeight = 600;
+constexpr int Cell = Sheet::SoldierCell;
+constexpr int WariorWidth = Sheet::WariorWidth, WariorHeight = Sheet::WariorHeight;
+constexpr int TeamRowStep = Sheet::TeamRowStep;
+constexpr int ObjectCell = Sheet::ObjectCell;
+constexpr int AnimWidth = Sheet::AnimWidth, AnimHeight = Sheet::AnimHeight;
+constexpr int GaugeWidth = Sheet::GaugeWidth, GaugeHeight = Sheet::GaugeHeight;
+constexpr int GaugeBand = Sheet::GaugeBand, GaugeLabel = Sheet::GaugeLabel;
+constexpr int BulletWidth = Sheet::BulletWidth, BulletHeight = Sheet::BulletHeight;
+constexpr int BulletCell = Sheet::BulletCell;
+constexpr int Tile = Sheet::Tile, StoneWidth = Sheet::StoneWidth;
 constexpr int LogoWidth = 100, LogoHeight = 20;
 
 // The soldier, in cell pixels: feet on the last row, head near the top.

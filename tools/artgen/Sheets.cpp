@@ -291,9 +291,10 @@ QImage MakeWarior() {
   for (int team = 0; team < 2; ++team)
     for (int step = 0; step < 2; ++step)
       for (int firing = 0; firing < 2; ++firing)
-        for (int dir = 1; dir <= 4; ++dir)
-          c.Blit(DrawSoldier(team, dir, step, firing == 1), Cell * (dir - 1) + 4 * Cell * firing,
-                 Cell * step + TeamRowStep * team);
+        for (int dir = 1; dir <= 4; ++dir) {
+          const TRect cell = Sheet::PlayerCell(dir, firing, step, team);
+          c.Blit(DrawSoldier(team, dir, step, firing == 1), cell.Left, cell.Top);
+        }
   return image;
 }
 
@@ -309,7 +310,7 @@ QImage MakeAnim() {
       objects[v](c, f);
       c.Outline(0, 0, ObjectCell, ObjectCell);
       if (v == 2) LampGlow(c, f);  // light has no outline
-      sheet.Blit(cell, ObjectCell * (2 * v + f), 0);
+      sheet.Blit(cell, Sheet::ObjectCellOf(v + 1, f).Left, 0);
     }
   return image;
 }
@@ -317,21 +318,21 @@ QImage MakeAnim() {
 QImage MakeGauge() {
   QImage image = KeyImage(GaugeWidth, GaugeHeight);
   TCanvas c(image);
-  Band(c, 0, Pal::HealthBar);
+  Band(c, Sheet::HealthBand * GaugeBand, Pal::HealthBar);
   c.Rect(8, 1, 4, 8, Pal::HealthBar.Mid);
   c.Rect(4, 3, 12, 4, Pal::HealthBar.Mid);
   c.Rect(8, 1, 4, 1, Pal::HealthBar.Light);
   c.Rect(4, 3, 4, 1, Pal::HealthBar.Light);
   c.Rect(12, 6, 4, 1, Pal::HealthBar.Dark);
 
-  Band(c, GaugeBand, Pal::AmmoBar);
+  Band(c, Sheet::AmmoBand * GaugeBand, Pal::AmmoBar);
   c.Rect(3, 12, 8, 6, Pal::AmmoBar.Mid);
   c.Rect(3, 12, 8, 1, Pal::AmmoBar.Light);
   c.Rect(2, 12, 1, 6, Pal::AmmoBar.Dark);
   c.Rect(11, 13, 3, 4, Pal::WoodStock.Light);
   c.Rect(14, 14, 2, 2, Pal::WoodStock.Light);
 
-  Band(c, 2 * GaugeBand, Pal::MoneyBar);
+  Band(c, Sheet::MoneyBand * GaugeBand, Pal::MoneyBar);
   c.Disc(10, 25, 3, Pal::MoneyBar.Mid);
   c.Rect(8, 22, 3, 1, Pal::MoneyBar.Light);
   c.Rect(10, 23, 1, 5, Pal::MoneyBar.Dark);
@@ -343,7 +344,9 @@ QImage MakeBullet() {
   TCanvas c(image);
   for (int team = 0; team < 2; ++team)
     for (int frame = 0; frame < 2; ++frame)
-      for (int dir = 1; dir <= 4; ++dir)
-        Tracer(c, BulletCell * (dir - 1), BulletCell * frame + 21 * team, dir, frame, team);
+      for (int dir = 1; dir <= 4; ++dir) {
+        const TRect cell = Sheet::BulletCellOf(dir, team, frame);
+        Tracer(c, cell.Left, cell.Top, dir, frame, team);
+      }
   return image;
 }

@@ -2,8 +2,8 @@
 // slots, sender check, rate limit, framing), over plain epoll on 127.0.0.1.
 // It exists only as the yardstick for relayload.
 //   refrelay [--port N] [--lifetime SECONDS]
-// Logs "listening on 127.0.0.1 port N", stops on SIGTERM/SIGINT or when its
-// lifetime (default 600 s) is over.
+// Logs its listening line (server/ListeningLine.h) for 127.0.0.1, stops on
+// SIGTERM/SIGINT or when its lifetime (default 600 s) is over.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -21,6 +21,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "server/ListeningLine.h"
 #include "server/RelayCore.h"
 
 namespace {
@@ -198,7 +199,7 @@ int main(int argc, char** argv) {
   e.data.u64 = ~uint64_t(0) - 1;
   epoll_ctl(epollFd, EPOLL_CTL_ADD, signalFd, &e);
 
-  std::printf("listening on 127.0.0.1 port %d\n", int(ntohs(address.sin_port)));
+  std::printf("%s\n", ListeningLine("127.0.0.1", ntohs(address.sin_port)).c_str());
   std::fflush(stdout);
   TRefRelay(listenFd, signalFd, epollFd).Run(lifetimeS * 1000);
   std::printf("stopped\n");

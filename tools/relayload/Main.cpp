@@ -29,8 +29,10 @@
 #include "protocol/FieldReader.h"
 #include "protocol/Framer.h"
 #include "protocol/Messages.h"
-#include "tools/relayload/Loopback.h"
-#include "tools/relayload/ProcessProbe.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/HeadlessServer.h"
+#include "tests/support/Loopback.h"
+#include "tests/support/ProcFigures.h"
 
 namespace {
 
@@ -158,7 +160,7 @@ public:
 private:
   void Send(TLoadClient& c, int64_t now) {
     const int32_t y = int32_t(now % Wrap);
-    const std::string line = BuildStateLine({std::to_string(c.Slot), c.Seq, y, 1, 0, "0", 0, 100});
+    const std::string line = BuildStateLine({c.Slot, c.Seq, y, 1, 0, 0, 0, 100});
     const ssize_t put = send(c.Fd, line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
     if (put == ssize_t(line.size())) ++c.Seq;
     c.NextSendUs += 1000000 / FFigures->Rate;
@@ -216,17 +218,13 @@ TRelayFigures MeasureRelay(const std::string& name, const std::vector<std::strin
   TRelayFigures r;
   r.Name = name;
   const std::string dir = MakeTempDir();
-  TChildProcess relay;
-  if (!relay.Start(argv, dir, dir + "/relay.log")) {
-    r.Failure = "cannot start " + argv[0];
+  THeadlessServer relay;
+  if (!relay.Start(argv, dir)) {
+    r.Failure = "no listening line from " + argv[0];
     return r;
   }
-  const int port = relay.WaitForPort(WaitMs);
-  if (port == 0) {
-    r.Failure = "no \"listening on\" line";
-    return r;
-  }
-  const pid_t pid = relay.Pid();
+  const int port = relay.FPort;
+  const pid_t pid = relay.FProcess.Pid();
 
   std::vector<std::unique_ptr<TLoadClient>> clients;
   for (int i = 0; i < o.Clients; ++i) {
@@ -260,7 +258,7 @@ TRelayFigures MeasureRelay(const std::string& name, const std::vector<std::strin
     }
   }
   r.HwmKb = StatusFigure(pid, "VmHWM");
-  r.Ok = relay.Running();
+  r.Ok = relay.FProcess.Running();
   if (!r.Ok) r.Failure = "the relay ended during the run";
   for (auto& c : clients) close(c->Fd);
   relay.Stop();

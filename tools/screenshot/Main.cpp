@@ -3,8 +3,6 @@
 // client's screen is saved. Run from game/.
 //   screenshot --port N --out FILE.png
 #include <QApplication>
-#include <QLineEdit>
-#include <QThread>
 #include <QTimer>
 
 #include <iostream>
@@ -15,6 +13,13 @@
 #include "client/lobby/Unit2.h"
 #include "client/world/Keyboard.h"
 #include "platform/Reporter.h"
+#include "tests/support/LobbyJoin.h"
+
+namespace {
+
+constexpr int SlotWaitMs = 5000;
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -29,24 +34,14 @@ int main(int argc, char** argv) {
   TCapturingReporter reporter;
   const QImage title1(800, 600, QImage::Format_RGB32);
 
-  auto join = [&](TForm1& form, bool counterTerrorist) {
-    form.FShowLobby = [&form, counterTerrorist](TForm2& lobby) {
-      if (counterTerrorist) lobby.Button5Click();
-      lobby.Button6Click();
-      lobby.Edit1->setText("127.0.0.1");
-      lobby.Button1Click();
-      for (int i = 0; i < 300 && form.FWorld->FMySlot == 0; ++i) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(10);
-      }
-      lobby.Button3Click();
-    };
+  auto join = [](TForm1& form, TLobbyTeam team) {
+    form.FShowLobby = [team](TForm2& lobby) { JoinFromLobby(lobby, team, SlotWaitMs); };
     form.FormCreate();
     form.NewGameDlg();
   };
   TForm1 a(reporter, title1, options), b(reporter, title1, options);
-  join(a, false);
-  join(b, true);
+  join(a, TLobbyTeam::Terrorists);
+  join(b, TLobbyTeam::CounterTerrorists);
   if (a.FWorld->FMySlot == 0 || b.FWorld->FMySlot == 0) {
     std::cerr << "screenshot: no slot from the server on port " << options.Port << std::endl;
     return 1;

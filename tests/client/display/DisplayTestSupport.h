@@ -10,6 +10,7 @@
 
 #include "client/display/Display.h"
 #include "client/display/Render.h"
+#include "client/display/SheetGeometry.h"
 #include "client/world/World.h"
 
 namespace displaytest {
@@ -47,10 +48,10 @@ protected:
     D.OpenDevice();
     D.CreatePrimary();
     D.CreateBackBuffer();
-    MakeSheet(D.FDDSWarior, 480, 241, 1);
-    MakeSheet(D.FDDSAnim, 400, 40, 2);
-    MakeSheet(D.FDDSGauge, 120, 40, 3);
-    MakeSheet(D.FDDSBullet, 80, 40, 4);
+    MakeSheet(D.FDDSWarior, Sheet::WariorWidth, Sheet::WariorHeight, 1);
+    MakeSheet(D.FDDSAnim, Sheet::AnimWidth, Sheet::AnimHeight, 2);
+    MakeSheet(D.FDDSGauge, Sheet::GaugeWidth, Sheet::GaugeHeight, 3);
+    MakeSheet(D.FDDSBullet, Sheet::BulletWidth, Sheet::BulletHeight, 4);
     MakeSheet(D.FDDSMap, 800, 600, 5);
     W.FGameRunning = 1;
     D.FOnPresent = [this] { ++FPresents; };

@@ -7,6 +7,7 @@
 
 #include "DisplayTestSupport.h"
 #include "platform/LineList.h"
+#include "tests/support/MapBuilder.h"
 
 using namespace displaytest;
 
@@ -34,15 +35,10 @@ uint16_t TilePixel(int digit, int x, int y) {
 char DigitAt(int r, int c) { return static_cast<char>('0' + (r * 7 + c) % 10); }
 
 TLineList MapLines() {
-  TLineList map;
-  map.Add("title");
-  for (int r = 1; r <= MapRows; ++r) {
-    std::string row;
-    for (int c = 1; c <= MapColumns; ++c) row += DigitAt(r, c);
-    map.Add(row);
-  }
-  for (int r = 1; r <= MapRows; ++r) map.Add(std::string(MapColumns, '0'));
-  return map;
+  TMapBuilder map;
+  for (int r = 1; r <= MapRows; ++r)
+    for (int c = 1; c <= MapColumns; ++c) map.Cell(r, c, DigitAt(r, c));
+  return map.Lines();
 }
 
 TEST(DisplayMapPicture, TilesArePlacedByDigitAndTheMapSurfaceIsKeyed) {

@@ -1,6 +1,5 @@
 // The lobby with its real connection, against the real server where one is
 // involved. Offscreen; message boxes are captured.
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -11,22 +10,20 @@
 #include <QtTest>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "client/lobby/Unit2.h"
 #include "client/net/ClientConnection.h"
 #include "platform/Reporter.h"
+#include "tests/support/Files.h"
 #include "tests/support/HeadlessServer.h"
+#include "tests/support/LobbyJoin.h"
+#include "tests/support/MapBuilder.h"
 #include "tests/support/TestClient.h"
 
 namespace {
 
 constexpr int WaitMs = THeadlessServer::WaitMs;
-
-void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // A player sheet whose preview blocks can be told apart: team 0 red, row 120
 // green, team 1 below it blue, with a cyan corner.
@@ -70,18 +67,11 @@ class LobbyTest : public QObject {
   }
 
   void StartServer() {
-    QDir(FDir->path()).mkpath("server/maps");
-    WriteFile(Base() / "server" / "maps" / "default.map", "Default\r\n");
+    std::filesystem::create_directories(Base() / "server" / "maps");
+    WriteFile(Base() / "server" / "maps" / "default.map", TMapBuilder().Title("Default").Text());
     FServer = std::make_unique<THeadlessServer>();
-    QVERIFY(FServer->Start(FDir->filePath("server")));
+    QVERIFY(FServer->StartServer(DORVEX_SERVER_BIN, Base() / "server"));
     FConnection->SetPort(FServer->FPort);
-  }
-
-  // To page 2 and Connect to the address in Edit1.
-  void ConnectFromPageTwo() {
-    FForm->Button6Click();
-    FForm->Edit1->setText("127.0.0.1");
-    QTest::mouseClick(FForm->Button1, Qt::LeftButton);
   }
 
   QStringList MemoLines(QPlainTextEdit* memo) const { return memo->toPlainText().split('\n'); }
@@ -90,7 +80,7 @@ class LobbyTest : public QObject {
   std::unique_ptr<TTestClient> InGameWithAnother() {
     StartServer();
     MakeLobby();
-    ConnectFromPageTwo();
+    ConnectFromLobby(*FForm, TLobbyTeam::Terrorists);
     if (!QTest::qWaitFor([this] { return FWorld->FMySlot == 1; }, WaitMs)) return nullptr;
     auto other = std::make_unique<TTestClient>(FServer->FPort);
     if (other->Next().empty()) return nullptr;
@@ -178,8 +168,7 @@ private slots:
   void connectGetsASlotAndOkStartsTheGame() {
     StartServer();
     MakeLobby();
-    FForm->Button5Click();
-    ConnectFromPageTwo();
+    ConnectFromLobby(*FForm, TLobbyTeam::CounterTerrorists);
     QTRY_COMPARE_WITH_TIMEOUT(int(FWorld->FMySlot), 1, WaitMs);
     QCOMPARE(MemoLines(FForm->Memo1),
              (QStringList{"Карта: default.map", "Информация: в игре 1 человек", "Позывной: 1"}));
@@ -213,7 +202,7 @@ private slots:
     });
     MakeLobby();
     FConnection->SetPort(full.serverPort());
-    ConnectFromPageTwo();
+    ConnectFromLobby(*FForm, TLobbyTeam::Terrorists);
     QTRY_COMPARE_WITH_TIMEOUT(FReporter.FMessages.size(), size_t(1), WaitMs);
     QCOMPARE(FReporter.FMessages[0], std::string("Сервер перегружен"));
     QVERIFY(!FConnection->Active());
@@ -258,7 +247,7 @@ private slots:
     MakeLobby();
     const quint16 serverPort = FServer->FPort;
     FConnection->SetPort(UnusedPort());
-    ConnectFromPageTwo();
+    ConnectFromLobby(*FForm, TLobbyTeam::Terrorists);
     QTest::qWait(300);
     FForm->Edit1->setText("localhost");  // names are not looked up
     QTest::mouseClick(FForm->Button1, Qt::LeftButton);
@@ -282,7 +271,7 @@ private slots:
     QVERIFY(decoy.listen(QHostAddress::LocalHost, 0));
     MakeLobby();
     FConnection->SetPort(decoy.serverPort());
-    ConnectFromPageTwo();
+    ConnectFromLobby(*FForm, TLobbyTeam::Terrorists);
     QTRY_VERIFY_WITH_TIMEOUT(decoy.hasPendingConnections(), WaitMs);
     QTcpSocket* abandoned = decoy.nextPendingConnection();
 

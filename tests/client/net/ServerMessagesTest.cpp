@@ -132,7 +132,7 @@ TEST_F(ServerMessages, MalformedMessagesChangeNothing) {
   const char* cases[] = {"0/1/1/1/1/1/1/1/", "11/1/1/1/1/1/1/1/", "3/x/1/1/1/1/1/1/", "3/1/1/1/1/1/1/",
                          "id/11/m.map/i/",   "id/2/m.map/",       "id/-1/m.map/i/"};
   for (const char* c : cases) Handle(c);
-  for (int s = 0; s <= MaxPlayerSlot; ++s) EXPECT_EQ(FWorld->Players[s].Health, 0) << s;
+  for (int s = 0; s <= MaxSlot; ++s) EXPECT_EQ(FWorld->Players[s].Health, 0) << s;
   EXPECT_EQ(FWorld->FMySlot, 0);
   EXPECT_EQ(FLobby.FCalls, 0);
   EXPECT_EQ(BulletsInFlight(), 0);

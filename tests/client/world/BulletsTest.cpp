@@ -89,19 +89,19 @@ TEST_F(Bullets, ShotWithoutADirectionDrawsTheSpreadButMakesNoBullet) {
 
 TEST_F(Bullets, FullTableDropsTheShotAndChangesNoSlot) {
   for (int i = 1; i <= MaxBulletSlot; ++i) Fly(i, i % 800, i % 600, DirUp, static_cast<uint8_t>(i % 11));
-  const std::vector<TBullet> before(W.Bullets.begin(), W.Bullets.end());
+  const auto before = std::make_unique<TBulletTable>(W.Bullets);
   TSpreadRandom spread = W.FSpread;
   DrawSpread(spread);
 
   CreateBullet(W, 100, 200, 1, DirRight, 3);
-  const std::vector<TBullet> after(W.Bullets.begin(), W.Bullets.end());
-  for (size_t i = 1; i < before.size(); ++i) {
-    ASSERT_EQ(after[i].X, before[i].X) << i;
-    ASSERT_EQ(after[i].Y, before[i].Y) << i;
-    ASSERT_EQ(after[i].Dir, before[i].Dir) << i;
-    ASSERT_EQ(after[i].Team, before[i].Team) << i;
-    ASSERT_EQ(after[i].Free, before[i].Free) << i;
-    ASSERT_EQ(after[i].Owner, before[i].Owner) << i;
+  const TBulletTable& after = W.Bullets;
+  for (int i = 1; i <= MaxBulletSlot; ++i) {
+    ASSERT_EQ(after[i].X, (*before)[i].X) << i;
+    ASSERT_EQ(after[i].Y, (*before)[i].Y) << i;
+    ASSERT_EQ(after[i].Dir, (*before)[i].Dir) << i;
+    ASSERT_EQ(after[i].Team, (*before)[i].Team) << i;
+    ASSERT_EQ(after[i].Free, (*before)[i].Free) << i;
+    ASSERT_EQ(after[i].Owner, (*before)[i].Owner) << i;
   }
   EXPECT_TRUE(SameSpreadState(W.FSpread, spread));
 

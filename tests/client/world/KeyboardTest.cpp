@@ -6,7 +6,8 @@
 #include <string>
 
 #include "WorldTestSupport.h"
-#include "client/world/Movement.h"
+#include "client/world/Bases.h"
+#include "client/world/GameTick.h"
 
 using namespace worldtest;
 

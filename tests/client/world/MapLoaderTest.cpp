@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "WorldTestSupport.h"
+#include "tests/support/Files.h"
 
 namespace fs = std::filesystem;
 using namespace worldtest;
@@ -240,15 +242,12 @@ namespace {
 
 class MapFiles : public TWorldTest {
 protected:
-  void SetUp() override {
-    FDir = fs::temp_directory_path() /
-           ("dorvex_maps_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(FDir);
-    fs::create_directories(FDir);
+  fs::path Write(const std::string& name, const std::string& bytes) {
+    WriteFile(FDir / name, bytes);
+    return FDir / name;
   }
-  void TearDown() override { fs::remove_all(FDir); }
-  fs::path FDir;
+  TTempDir FTemp;
+  const fs::path FDir = FTemp.Path();
 };
 
 } // namespace
@@ -263,7 +262,7 @@ TEST_F(MapFiles, LoadsAFileWithAnyLineBreaks) {
     if (line == MapLines) row[MapColumns - 1] = 'd';
     text += row + breaks[line % 3];
   }
-  std::ofstream(FDir / "a.map", std::ios::binary) << text;
+  WriteFile(FDir / "a.map", text);
 
   LoadMap(W, FDir / "a.map");
   EXPECT_EQ(W.FLadder.At(10, 10), 1);
@@ -276,4 +275,69 @@ TEST_F(MapFiles, MissingFileLeavesEverythingAsItWas) {
   EXPECT_THROW(LoadMap(W, FDir / "none.map"), EFOpenError);
   EXPECT_TRUE(GridAllZero(W.FPassable));
   EXPECT_EQ(W.FMapText[1][1], '\0');
+}
+
+TEST_F(MapFiles, ANulByteIsAnOrdinaryCharacter) {
+  using namespace std::string_literals;
+  // Objects b, c, d at row 2, columns 1..3 (line 32); the NUL lands on one cell.
+  const std::string objects2 = "bcd" + std::string(MapColumns - 3, '0');
+  const std::string terrain = std::string(MapColumns, '1');
+  struct TCase {
+    const char* Where;
+    int Line, Column;  // where the NUL, or the missing character, is
+    std::string Text;
+    std::string Error;
+    std::size_t Tiles;
+    std::array<uint8_t, 3> Objects;  // row 2, columns 1..3
+  };
+  const TCase cases[] = {
+    {"NUL in the title", 0, 3, "ti\0tle"s, "<no error>", 1200, {2, 3, 4}},
+    {"NUL opening the file", 0, 1, "\0title"s, "<no error>", 1200, {2, 3, 4}},
+    {"NUL in a terrain cell", 3, 5, terrain.substr(0, 4) + "\0"s + terrain.substr(5),
+     "'\\0' is not a valid integer value", 2 * MapColumns + 4, {2, 3, 4}},
+    {"NUL in an object cell", 32, 2, "b\0d"s + objects2.substr(3), "<no error>", 1200, {2, 0, 4}},
+    // Unlike a NUL, a character past the end of a short line is not there at all.
+    {"terrain line of 4, no NUL", 3, 5, terrain.substr(0, 4), "'' is not a valid integer value",
+     2 * MapColumns + 4, {2, 3, 4}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Where);
+    const fs::path path =
+        Write("nul.map", TMapBuilder('1').Line(32, objects2).Line(c.Line, c.Text).Lines().Text());
+    auto world = std::make_unique<TWorld>();
+    TRecordingPicture picture(*world);
+    EXPECT_EQ(ErrorText([&] { LoadMap(*world, path, &picture); }), c.Error);
+    EXPECT_EQ(picture.Tiles.size(), c.Tiles);
+    EXPECT_EQ(picture.Finished, c.Tiles == 1200u ? 1 : 0);
+    for (int col = 1; col <= 3; ++col) EXPECT_EQ(world->FObjects[2][col], c.Objects[col - 1]) << col;
+    if (c.Line > 0) {
+      EXPECT_EQ(world->FMapText[c.Line][c.Column], '\0');
+    }
+  }
+}
+
+TEST_F(MapFiles, AHugeFileIsReadOnlyAsFarAsTheMapNeeds) {
+  const std::size_t huge = 5u << 20;
+  // Millions of line breaks: 61 empty lines, the first terrain cell missing.
+  const fs::path breaks = Write("breaks.map", std::string(huge, '\n'));
+  EXPECT_EQ(ReadLines(breaks, MapFileLimits).Lines(), std::vector<std::string>(61, ""));
+  EXPECT_EQ(ErrorText([&] { LoadMap(W, breaks); }), "'' is not a valid integer value");
+
+  // One huge line: a title of 40 bytes and nothing more.
+  const fs::path wide = Write("wide.map", std::string(huge, '1'));
+  EXPECT_EQ(ReadLines(wide, MapFileLimits).Lines(), std::vector<std::string>{std::string(MapColumns, '1')});
+  EXPECT_EQ(ErrorText([&] { LoadMap(W, wide); }), "List index out of bounds (1)");
+
+  // A huge title and huge map lines are cut, and the map still loads.
+  TMapBuilder map('1');
+  map.Line(0, std::string(huge, 't')).Line(5, std::string(huge, '0')).Line(60, "e" + std::string(huge, '0'));
+  const fs::path titled = Write("titled.map", map.Lines().Text() + std::string(huge, '\r'));
+  const TLineList lines = ReadLines(titled, MapFileLimits);
+  ASSERT_EQ(lines.Count(), 61u);
+  for (const std::string& line : lines.Lines()) EXPECT_EQ(line.size(), std::size_t{MapColumns});
+  auto world = std::make_unique<TWorld>();
+  LoadMap(*world, titled);
+  EXPECT_EQ(world->FLadder.At(90, 10), 1);
+  EXPECT_EQ(world->FPassable.At(600, 800), 1);
+  EXPECT_EQ(world->FObjects[30][1], 5);
 }

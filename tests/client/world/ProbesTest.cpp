@@ -11,7 +11,7 @@ using namespace worldtest;
 
 namespace {
 
-using TProbe = bool (*)(const TWorld&, int32_t, int32_t);
+using TProbe = bool (*)(const TMapView&, int32_t, int32_t);
 
 struct TProbeSet {
   const char* Name;
@@ -58,15 +58,15 @@ TEST_F(Probes, OpenSetsCloseOnAnyOneOfTheirSevenPixels) {
   FillAll(W.FPassable, 1);
   for (const TProbeSet& set : sets) {
     SCOPED_TRACE(set.Name);
-    EXPECT_TRUE(set.Probe(W, X0, Y0));
+    EXPECT_TRUE(set.Probe(W.Map(), X0, Y0));
     for (auto [dy, dx] : set.Pixels) {
       SetPixel(W.FPassable, Y0 + dy, X0 + dx, 0);
-      EXPECT_FALSE(set.Probe(W, X0, Y0)) << "solid at +" << dy << ",+" << dx;
+      EXPECT_FALSE(set.Probe(W.Map(), X0, Y0)) << "solid at +" << dy << ",+" << dx;
       SetPixel(W.FPassable, Y0 + dy, X0 + dx, 1);
     }
     for (auto [dy, dx] : set.NotPixels) {
       SetPixel(W.FPassable, Y0 + dy, X0 + dx, 0);
-      EXPECT_TRUE(set.Probe(W, X0, Y0)) << "solid at +" << dy << ",+" << dx;
+      EXPECT_TRUE(set.Probe(W.Map(), X0, Y0)) << "solid at +" << dy << ",+" << dx;
       SetPixel(W.FPassable, Y0 + dy, X0 + dx, 1);
     }
   }
@@ -79,22 +79,22 @@ TEST_F(Probes, LadderSetsHoldOnAnyOneOfTheirThreePixels) {
   };
   for (const TProbeSet& set : sets) {
     SCOPED_TRACE(set.Name);
-    EXPECT_FALSE(set.Probe(W, X0, Y0));
+    EXPECT_FALSE(set.Probe(W.Map(), X0, Y0));
     for (auto [dy, dx] : set.Pixels) {
       SetPixel(W.FLadder, Y0 + dy, X0 + dx, 1);
-      EXPECT_TRUE(set.Probe(W, X0, Y0)) << "ladder at +" << dy << ",+" << dx;
+      EXPECT_TRUE(set.Probe(W.Map(), X0, Y0)) << "ladder at +" << dy << ",+" << dx;
       SetPixel(W.FLadder, Y0 + dy, X0 + dx, 0);
     }
     for (auto [dy, dx] : set.NotPixels) {
       SetPixel(W.FLadder, Y0 + dy, X0 + dx, 1);
-      EXPECT_FALSE(set.Probe(W, X0, Y0)) << "ladder at +" << dy << ",+" << dx;
+      EXPECT_FALSE(set.Probe(W.Map(), X0, Y0)) << "ladder at +" << dy << ",+" << dx;
       SetPixel(W.FLadder, Y0 + dy, X0 + dx, 0);
     }
   }
   // Ladder bytes are read from the ladder grid only.
   FillAll(W.FPassable, 1);
-  EXPECT_FALSE(LadderUnder(W, X0, Y0));
-  EXPECT_FALSE(LadderUnderWide(W, X0, Y0));
+  EXPECT_FALSE(LadderUnder(W.Map(), X0, Y0));
+  EXPECT_FALSE(LadderUnderWide(W.Map(), X0, Y0));
 }
 
 TEST_F(Probes, PixelsOutsideTheGridReadAsZero) {
@@ -128,5 +128,5 @@ TEST_F(Probes, PixelsOutsideTheGridReadAsZero) {
       {"ladder-under-wide all outside", LadderUnderWide, 801, 300, false},
   };
   for (const TCase& c : cases)
-    EXPECT_EQ(c.Probe(W, c.X, c.Y), c.Expected) << c.Name << " at (" << c.X << "," << c.Y << ")";
+    EXPECT_EQ(c.Probe(W.Map(), c.X, c.Y), c.Expected) << c.Name << " at (" << c.X << "," << c.Y << ")";
 }

@@ -12,46 +12,12 @@
 #include "client/world/World.h"
 #include "platform/Errors.h"
 #include "platform/LineList.h"
+#include "tests/support/MapBuilder.h"
 
 namespace worldtest {
 
-// A full 61-line map: title, 30 terrain rows, 30 object rows. Untouched
-// terrain is the fill digit, untouched objects are '0'.
-class TMapBuilder {
-public:
-  explicit TMapBuilder(char fill = '1') {
-    FLines.push_back("test map");
-    for (int r = 1; r <= MapRows; ++r) FLines.push_back(std::string(MapColumns, fill));
-    for (int r = 1; r <= MapRows; ++r) FLines.push_back(std::string(MapColumns, '0'));
-  }
-
-  // Terrain cells rows r1..r2, columns c1..c2 (1-based, inclusive).
-  TMapBuilder& Block(int r1, int c1, int r2, int c2, char digit) {
-    for (int r = r1; r <= r2; ++r)
-      for (int c = c1; c <= c2; ++c) FLines[r][c - 1] = digit;
-    return *this;
-  }
-  TMapBuilder& Cell(int row, int column, char digit) { return Block(row, column, row, column, digit); }
-  TMapBuilder& Rows(int r1, int r2, char digit) { return Block(r1, 1, r2, MapColumns, digit); }
-  TMapBuilder& Object(int row, int column, char letter) {
-    FLines[MapRows + row][column - 1] = letter;
-    return *this;
-  }
-  // Any line 0..60 verbatim, for short or odd lines.
-  TMapBuilder& Line(int index, std::string text) {
-    FLines[index] = std::move(text);
-    return *this;
-  }
-
-  TLineList Lines() const { return TLineList(FLines); }
-  // Only lines 0..count-1.
-  TLineList FirstLines(int count) const {
-    return TLineList(std::vector<std::string>(FLines.begin(), FLines.begin() + count));
-  }
-
-private:
-  std::vector<std::string> FLines;
-};
+// Maps built from a few rows: the shared builder.
+using ::TMapBuilder;
 
 // Grid edits through the grid's own square fill; a 1-pixel square is a pixel.
 inline void FillAll(TGrid& grid, uint8_t value) { grid.FillSquare(0, 0, TGrid::Columns, value); }

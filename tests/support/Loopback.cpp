@@ -1,6 +1,5 @@
-#pragma once
-// A TCP connection to a port on 127.0.0.1, for the load tool and the abuse
-// test: nothing here ever reaches beyond this machine.
+#include "tests/support/Loopback.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -9,8 +8,7 @@
 
 #include <cstdint>
 
-// A connected socket with TCP_NODELAY, or -1.
-inline int ConnectLoopback(int port) {
+int ConnectLoopback(int port) {
   const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
   sockaddr_in a{};

@@ -1,4 +1,4 @@
-#include "client/world/Movement.h"
+#include "client/world/GameTick.h"
 
 #include <gtest/gtest.h>
 
@@ -134,7 +134,7 @@ TEST_F(Movement, EveryHeldKeyTogglesTheStepOnceEvenWhenBlocked) {
     w.FKeyRight = keys.find('R') != std::string::npos;
     w.FKeyLeft = keys.find('L') != std::string::npos;
     w.FKeyFire = keys.find('F') != std::string::npos;  // no ammunition
-    const TStateValues line = GameTick(w);
+    const TStateLine line = GameTick(w);
     EXPECT_EQ(w.Players[1].Step, c.Step);
     EXPECT_EQ(w.Players[1].Dir, c.Dir);
     EXPECT_EQ(w.Players[1].X, c.X);
@@ -269,7 +269,7 @@ TEST_F(Movement, FiringUsesThePositionAndFacingOfTheTickStart) {
   TSpreadRandom spread = W.FSpread;
   const int32_t s = DrawSpread(spread);
 
-  const TStateValues line = GameTick(W);
+  const TStateLine line = GameTick(W);
   const TBullet& b = W.Bullets[1];
   EXPECT_EQ(b.Free, 0);
   EXPECT_EQ(b.X, 288);
@@ -365,13 +365,13 @@ TEST_F(Movement, StateValuesCarryTheTickResultAndThisTicksHits) {
   // Another player's bullet already inside the local player's box.
   W.Bullets[1] = TBullet{310, 530, 1, DirLeft, 0, 5};
 
-  const TStateValues line = GameTick(W);
-  EXPECT_EQ(line.Callsign, "7");
+  const TStateLine line = GameTick(W);
+  EXPECT_EQ(line.Slot, 7);
   EXPECT_EQ(line.X, 310);
   EXPECT_EQ(line.Y, GroundY);
   EXPECT_EQ(line.Dir, DirRight);
   EXPECT_EQ(line.Step, 1);
-  EXPECT_EQ(line.Team, "1");
+  EXPECT_EQ(line.Team, 1);
   EXPECT_EQ(line.Firing, 1);
   EXPECT_EQ(line.Health, 95);
   EXPECT_EQ(Me().Health, 95);
@@ -388,7 +388,7 @@ TEST_F(Movement, DeadPlayerStillMoves) {
   MakeLocal(1, 300, 540);
   Me().Health = 0;
   W.FKeyLeft = 1;
-  const TStateValues line = GameTick(W);
+  const TStateLine line = GameTick(W);
   EXPECT_EQ(line.X, 290);
   EXPECT_EQ(line.Health, 0);
 }
@@ -401,12 +401,12 @@ TEST_F(Movement, BeforeTheHandshakeTheScratchRecordFiresButCannotMove) {
   EXPECT_EQ(W.Players[0].Health, 100);
   EXPECT_EQ(W.FAmmo, 100);
 
-  TStateValues line = GameTick(W);  // facing is still none: no bullet
+  TStateLine line = GameTick(W);  // facing is still none: no bullet
   EXPECT_EQ(W.Bullets[1].Free, 1);
   TSpreadRandom spread = W.FSpread;
   const int32_t s = DrawSpread(spread);
   line = GameTick(W);
-  EXPECT_EQ(line.Callsign, "0");
+  EXPECT_EQ(line.Slot, 0);
   EXPECT_EQ(line.X, 0);
   EXPECT_EQ(line.Y, 0);
   EXPECT_EQ(line.Dir, DirRight);

@@ -1,0 +1,9 @@
+#pragma once
+// The 100 ms game tick on the local player's record.
+#include "client/world/World.h"
+#include "protocol/StateLine.h"
+
+// In order: flips the bullet frame, the bullet pass (PoletPuli), the shot,
+// the move. Returns the state line of this tick; sending it and drawing the
+// frame are the caller's.
+TStateLine GameTick(TWorld& world);

@@ -1,0 +1,27 @@
+#pragma once
+// The playfield's sizes and the directions, shared by every rule.
+#include <cstdint>
+
+// The map: 40 columns by 30 rows of 20-pixel cells, on an 800x600 screen.
+constexpr int MapColumns = 40;
+constexpr int MapRows = 30;
+constexpr int MapLines = 60;  // terrain rows 1..30, then object rows 31..60
+constexpr int CellSize = 20;
+constexpr int ScreenWidth = MapColumns * CellSize;
+constexpr int ScreenHeight = MapRows * CellSize;
+
+// A player's sprite is this many pixels square, placed by its top-left corner.
+constexpr int PlayerSize = 60;
+
+// Facing and flight directions. 0 means no arrow key pressed yet.
+constexpr uint8_t DirNone = 0;
+constexpr uint8_t DirDown = 1;
+constexpr uint8_t DirUp = 2;
+constexpr uint8_t DirRight = 3;
+constexpr uint8_t DirLeft = 4;
+
+struct TPoint {
+  int32_t X = 0;
+  int32_t Y = 0;
+  bool operator==(const TPoint&) const = default;
+};

@@ -1,0 +1,122 @@
+#include "tests/support/ChildProcess.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string_view>
+
+int64_t MonotonicUs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return int64_t(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+}
+
+void SleepMs(int ms) {
+  timespec t{ms / 1000, long(ms % 1000) * 1000000L};
+  nanosleep(&t, nullptr);
+}
+
+bool TChildProcess::Start(const std::vector<std::string>& argv, const std::string& workDir,
+                          const std::string& logPath, const std::vector<std::string>& extraEnv) {
+  Stop();
+  FLogPath = logPath;
+  FLogOffset = 0;
+  FStatus = 0;
+  // Everything the child needs is built before fork: a test process has
+  // threads, and after fork the child may only make system calls.
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  std::vector<char*> env;
+  for (const auto& kv : extraEnv) env.push_back(const_cast<char*>(kv.c_str()));
+  for (char** e = environ; *e; ++e) {
+    const std::string_view entry(*e);
+    bool replaced = false;
+    for (const auto& kv : extraEnv)
+      replaced = replaced || entry.substr(0, entry.find('=')) == std::string_view(kv).substr(0, kv.find('='));
+    if (!replaced) env.push_back(*e);
+  }
+  env.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    if (!workDir.empty() && chdir(workDir.c_str()) != 0) _exit(127);
+    const int fd = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd >= 0) {
+      dup2(fd, 1);
+      dup2(fd, 2);
+      close(fd);
+    }
+    execve(args[0], args.data(), env.data());
+    _exit(127);
+  }
+  FPid = pid;
+  return true;
+}
+
+std::vector<std::string> TChildProcess::NewLogLines() {
+  std::vector<std::string> lines;
+  std::ifstream in(FLogPath, std::ios::binary);
+  in.seekg(FLogOffset);
+  std::string line;
+  while (std::getline(in, line) && !in.eof()) {  // at eof the line is still being written
+    FLogOffset += int64_t(line.size() + 1);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::string TChildProcess::WaitForLog(const std::function<bool(const std::string&)>& match, int ms) {
+  const int64_t end = MonotonicUs() + int64_t(ms) * 1000;
+  for (;;) {
+    // Asked before reading: once it has ended, its last lines are all there.
+    const bool running = Running();
+    for (const auto& line : NewLogLines())
+      if (match(line)) return line;
+    if (!running || MonotonicUs() >= end) return {};
+    SleepMs(5);
+  }
+}
+
+std::string TChildProcess::WaitForLog(const std::string& prefix, int ms) {
+  return WaitForLog([&prefix](const std::string& line) { return line.starts_with(prefix); }, ms);
+}
+
+bool TChildProcess::Running() {
+  if (FPid <= 0) return false;
+  int status = 0;
+  if (waitpid(FPid, &status, WNOHANG) == FPid) {
+    FStatus = status;
+    FPid = -1;
+    return false;
+  }
+  return true;
+}
+
+void TChildProcess::Terminate() {
+  if (Running()) kill(FPid, SIGTERM);
+}
+
+bool TChildProcess::WaitForExit(int ms) {
+  const int64_t end = MonotonicUs() + int64_t(ms) * 1000;
+  while (Running() && MonotonicUs() < end) SleepMs(5);
+  return !Running();
+}
+
+void TChildProcess::Stop(int ms) {
+  Terminate();
+  if (!WaitForExit(ms)) Kill();
+}
+
+void TChildProcess::Kill() {
+  if (!Running()) return;
+  kill(FPid, SIGKILL);
+  int status = 0;
+  waitpid(FPid, &status, 0);
+  FStatus = status;
+  FPid = -1;
+}

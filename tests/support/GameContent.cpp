@@ -1,0 +1,19 @@
+#include "tests/support/GameContent.h"
+
+#include <algorithm>
+
+namespace content {
+
+std::filesystem::path SourceDir() { return DORVEX_SOURCE_DIR; }
+std::filesystem::path MapsDir() { return SourceDir() / "game" / "maps"; }
+std::filesystem::path ImagesDir() { return SourceDir() / "game" / "images"; }
+
+std::vector<std::string> ShippedMaps() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(MapsDir()))
+    if (entry.path().extension() == ".map") names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace content

@@ -1,0 +1,51 @@
+#include "tests/support/ProcFigures.h"
+
+#include <dirent.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/Files.h"
+
+int64_t CpuTicks(pid_t pid) {
+  const std::string text = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  // The command name may hold spaces; fields are counted after its ")".
+  const auto close = text.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream rest(text.substr(close + 2));
+  std::string field;
+  int64_t utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && rest >> field; ++i) {
+    if (i == 14) utime = std::stoll(field);
+    if (i == 15) stime = std::stoll(field);
+  }
+  return utime + stime;
+}
+
+int64_t CpuNs(pid_t pid) {
+  const std::string dir = "/proc/" + std::to_string(pid) + "/task";
+  DIR* d = opendir(dir.c_str());
+  if (!d) return -1;
+  int64_t sum = 0;
+  int count = 0;
+  while (dirent* e = readdir(d)) {
+    if (e->d_name[0] == '.' || ++count > 1000) continue;
+    std::ifstream in(dir + "/" + e->d_name + "/schedstat");
+    int64_t ns = 0;
+    if (in >> ns) sum += ns;
+  }
+  closedir(d);
+  return sum;
+}
+
+int64_t StatusFigure(pid_t pid, const std::string& name) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind(name + ":", 0) == 0) return std::stoll(line.substr(name.size() + 1));
+  return -1;
+}
+
+int64_t ContextSwitches(pid_t pid) {
+  return StatusFigure(pid, "voluntary_ctxt_switches") + StatusFigure(pid, "nonvoluntary_ctxt_switches");
+}

@@ -1,0 +1,15 @@
+#pragma once
+// A running process's figures from /proc, for the load tool and the abuse test.
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+
+// utime + stime of the whole process, in clock ticks (sysconf(_SC_CLK_TCK)).
+int64_t CpuTicks(pid_t pid);
+// Time on the CPU of every thread, in nanoseconds (finer than clock ticks).
+int64_t CpuNs(pid_t pid);
+// A "Name:   N kB" or "Name:   N" figure of /proc/<pid>/status, -1 if absent.
+int64_t StatusFigure(pid_t pid, const std::string& name);
+// Voluntary plus involuntary context switches of the main thread: its wake-ups.
+int64_t ContextSwitches(pid_t pid);
