@@ -3,15 +3,17 @@
 #   ./play.sh [client options]      a local server (headless) and a client
 #   ./play.sh server [--headless]   the server alone, with its window or without
 #   ./play.sh client [--windowed]   a client alone, for a server on the LAN
-# Client options: --windowed (an 800x600 window), --port N. Both programs run
-# in game/, where the images, the maps and settings.txt live.
+# Client options: --windowed (an 800x600 window), --port N. With a local
+# server, --bots N adds N bots (1..9), split between the teams, or all on one
+# with --bots-team 0|1. The programs run in game/, where the images, the maps
+# and settings.txt live.
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
 
 ./scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --parallel "$(nproc)" --target ServerDorvex ClientDorvex
+cmake --build build --parallel "$(nproc)" --target ServerDorvex ClientDorvex BotDorvex
 
 cd game
 case "${1:-}" in
@@ -19,16 +21,47 @@ case "${1:-}" in
   client) shift; exec "$root/build/bin/ClientDorvex" "$@" ;;
 esac
 
+bots=0
+bots_team=auto
+client_args=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --bots)
+      [[ "${2:-}" =~ ^[1-9]$ ]] || { echo "--bots takes a number from 1 to 9" >&2; exit 2; }
+      bots=$2; shift 2 ;;
+    --bots-team)
+      [[ "${2:-}" =~ ^[01]$ ]] || { echo "--bots-team takes 0 (Terrorists) or 1 (CounterTerrorists)" >&2; exit 2; }
+      bots_team=$2; shift 2 ;;
+    *) client_args+=("$1"); shift ;;
+  esac
+done
+
 . "$root/scripts/server-log.sh"
 log="$root/build/server.log"
 "$root/build/bin/ServerDorvex" --headless >"$log" 2>&1 &
 server=$!
-# The server ends when the client does, however the client ends.
-trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true' EXIT
+bots_pid=
+# The bots and the server end when the client does, however the client ends;
+# the bots first, so that each sends its leave line.
+stop() {
+  if [ -n "$bots_pid" ]; then
+    kill "$bots_pid" 2>/dev/null || true
+    wait "$bots_pid" 2>/dev/null || true
+  fi
+  kill "$server" 2>/dev/null || true
+  wait "$server" 2>/dev/null || true
+}
+trap stop EXIT
 if ! port=$(wait_for_listening "$log" "$server"); then
   echo "The server did not start:" >&2
   cat "$log" >&2
   exit 1
 fi
 echo "Server: listening on port $port (log in build/server.log)"
-"$root/build/bin/ClientDorvex" "$@"
+if [ "$bots" -gt 0 ]; then
+  # With no player in yet, --team auto splits the bots evenly.
+  "$root/build/bin/BotDorvex" --count "$bots" --team "$bots_team" --port "$port" >"$root/build/bots.log" 2>&1 &
+  bots_pid=$!
+  echo "Bots: $bots joining (log in build/bots.log)"
+fi
+"$root/build/bin/ClientDorvex" "${client_args[@]}"

@@ -1,7 +1,8 @@
 // One game frame in the worst case (every object cell, 10,000 bullets, ten
 // players) and with nothing but the map and bars, next to a plain copy of one
-// 16-bit 800x600 frame as the floor. Even the empty frame is three
-// frame-sized passes: the fill, the map copy and the present.
+// 16-bit 800x600 frame as the floor. The map and its objects come from the
+// kept scene layer; the worst case is also measured drawing every layer, as
+// a frame does when the layer must be composed again.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -52,20 +53,23 @@ void SetUp(TDisplay& display, TWorld& world, bool full) {
                                static_cast<uint16_t>(1 + i % 4), 0, 1};
 }
 
+// 0: map and bars only; 1: the worst case; 2: the worst case drawing every layer.
 void BM_Render(benchmark::State& state) {
   TDisplay display;
   auto world = std::make_unique<TWorld>();
-  const bool full = state.range(0) == 1;
+  const bool full = state.range(0) >= 1;
   SetUp(display, *world, full);
+  display.FScene.Enabled = state.range(0) != 2;
   TIdleTimers timers;
   for (auto _ : state) {
     Render(display, *world, timers);
     benchmark::DoNotOptimize(display.FDDSPrimary->FPixels.data());
     benchmark::ClobberMemory();
   }
-  state.SetLabel(full ? "worst case" : "map and bars only");
+  const char* labels[] = {"map and bars only", "worst case", "worst case, every layer drawn"};
+  state.SetLabel(labels[state.range(0)]);
 }
-BENCHMARK(BM_Render)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Render)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 
 }  // namespace

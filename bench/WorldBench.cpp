@@ -27,14 +27,16 @@ std::unique_ptr<TWorld> OpenWorld() {
   return world;
 }
 
-// Ten live players stand on the right; the bullets fly left over the rest of
-// the field, so every bullet is tested against all ten and none hits.
+// The hit test's worst case: ten live players spread so that the box around
+// them all covers the field, and every bullet inside that box but in none of
+// theirs, so each one is tested against all ten and none hits. They fly
+// left over open ground.
 void Populate(TWorld& world, int bullets) {
   for (int j = 1; j <= MaxSlot; ++j)
-    world.Players[j] = TPlayerState{740, (j - 1) * 55, DirLeft, 0, 0, 0, 100};
+    world.Players[j] = TPlayerState{(j - 1) * 75, j % 2 ? 0 : 540, DirLeft, 0, 0, 0, 100};
   for (int i = 1; i <= bullets; ++i) {
     TBullet& b = world.Bullets[i];
-    b = TBullet{100 + (i % 30) * 20, 10 + (i % 58) * 10, 0, DirLeft, 0, 1};
+    b = TBullet{100 + (i % 30) * 20, 100 + (i % 40) * 10, 0, DirLeft, 0, 1};
   }
 }
 

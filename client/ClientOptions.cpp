@@ -15,8 +15,18 @@ std::optional<TClientOptions> ParseClientOptions(const std::vector<std::string>&
         return std::nullopt;
       }
       options.Port = static_cast<uint16_t>(*port);
+    } else if (a == "--scale" && i + 1 < args.size()) {
+      const std::string& mode = args[++i];
+      if (mode == "fit") {
+        options.Scale = TScaleMode::Fit;
+      } else if (mode == "integer") {
+        options.Scale = TScaleMode::Integer;
+      } else {
+        *error = "--scale takes fit or integer, not \"" + mode + "\"";
+        return std::nullopt;
+      }
     } else {
-      *error = "unknown or incomplete option \"" + a + "\"\nusage: ClientDorvex [--windowed] [--port N]";
+      *error = "unknown or incomplete option \"" + a + "\"\nusage: ClientDorvex [--windowed] [--port N] [--scale fit|integer]";
       return std::nullopt;
     }
   }

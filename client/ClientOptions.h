@@ -1,13 +1,16 @@
 #pragma once
-// ClientDorvex [--windowed] [--port N]
+// ClientDorvex [--windowed] [--port N] [--scale fit|integer]
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "client/display/PresentLayout.h"
+
 struct TClientOptions {
   bool Windowed = false;  // a plain 800x600 window instead of the whole screen
   uint16_t Port = 7771;   // the server port Connect uses
+  TScaleMode Scale = TScaleMode::Fit;  // how the 800x600 picture fills the window
 };
 
 // None with a message in `error` when the arguments are not understood.

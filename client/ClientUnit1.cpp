@@ -1,11 +1,18 @@
 #include "client/ClientUnit1.h"
 
+#include <QBackingStore>
 #include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPaintEngine>
 #include <QPainter>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "client/KeyMap.h"
 #include "client/display/MapPicture.h"
@@ -22,7 +29,8 @@ TForm1::TForm1(TErrorReporter& reporter, QImage title1, const TClientOptions& op
       FWorld(std::make_unique<TWorld>()),
       ClientSocket1(*FWorld, reporter),
       FReporter(reporter),
-      FTitle1(std::move(title1)) {
+      FTitle1(std::move(title1)),
+      FScaleMode(options.Scale) {
   setWindowTitle("Engine Taliv C ");
   if (!options.Windowed) setWindowFlag(Qt::FramelessWindowHint);
   setFocusPolicy(Qt::StrongFocus);
@@ -39,7 +47,10 @@ TForm1::TForm1(TErrorReporter& reporter, QImage title1, const TClientOptions& op
   connect(&Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
   connect(&Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
   connect(&Timer4, &QTimer::timeout, this, &TForm1::Timer4Timer);
-  FDisplay.FOnPresent = [this] { update(); };
+  FReleaseTimer.setSingleShot(true);
+  FReleaseTimer.setInterval(RepeatPairWaitMs);
+  connect(&FReleaseTimer, &QTimer::timeout, this, &TForm1::ApplyPendingRelease);
+  FDisplay.FOnPresent = [this] { Present(); };
 }
 
 TForm1::~TForm1() { FormDestroy(); }
@@ -70,6 +81,17 @@ void TForm1::Timer4Timer() {
 void TForm1::NewGameDlg() {
   FWorld->FGameRunning = 0;
   FShowLobby(*FLobby);
+  // The player left the lobby with Escape or its close; it has said goodbye to the server.
+  if (FLobby->result() == TForm2::QuitResult) {
+    close();
+    return;
+  }
+  LoadAnnouncedMap();
+  // With a slot the game shows at once, as a key-down would show it.
+  if (FWorld->FGameRunning == 1) Render();
+}
+
+void TForm1::LoadAnnouncedMap() {
   if (FWorld->FMapName.empty()) return;
   const std::filesystem::path path = FWorld->FBaseDir / "maps" / Cp1251ToUtf8(FWorld->FMapName);
   std::error_code ec;
@@ -112,6 +134,16 @@ void TForm1::FormKeyUp(uint16_t key) {
 void TForm1::FormKeyPress(uint8_t character) { KeyPress(*FWorld, character); }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
+  if (FPendingRelease) {
+    // The same key at the same moment: the release was a repeat's, and the
+    // key never went up.
+    if (FPendingRelease->Key == event->key() && FPendingRelease->Timestamp == event->timestamp()) {
+      FPendingRelease.reset();
+      FReleaseTimer.stop();
+    } else {
+      ApplyPendingRelease();
+    }
+  }
   // Keys the game does not know still draw a frame, as code 0.
   FormKeyDown(VirtualKeyOf(event->key()).value_or(0));
   if (const auto ch = Cp1251CharOf(event->text().toStdString())) FormKeyPress(*ch);
@@ -120,23 +152,127 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 void TForm1::keyReleaseEvent(QKeyEvent* event) {
   // Qt releases a held key before each repeat; the fire flag must not drop.
   if (event->isAutoRepeat()) return;
-  if (const auto vk = VirtualKeyOf(event->key())) FormKeyUp(*vk);
+  const auto vk = VirtualKeyOf(event->key());
+  if (!vk) return;
+  ApplyPendingRelease();
+  FPendingRelease = TPendingRelease{event->key(), static_cast<unsigned long>(event->timestamp()), *vk};
+  FReleaseTimer.start();
 }
 
-void TForm1::paintEvent(QPaintEvent*) {
+void TForm1::ApplyPendingRelease() {
+  FReleaseTimer.stop();
+  if (!FPendingRelease) return;
+  const uint16_t vk = FPendingRelease->VirtualKey;
+  FPendingRelease.reset();
+  FormKeyUp(vk);
+}
+
+void TForm1::Present() {
+  if (Relayout()) {
+    FDamage.Forget();
+    update();
+  }
+  // Only what changed since the last present is painted and sent to the screen.
+  const TDisplay& d = FDisplay;
+  for (const TDamageBand& band : FDamage.Update(d.PrimaryPixels(), d.PrimaryWidth(), d.PrimaryHeight())) {
+    const TSpan columns = FScaler.TargetColumns(band.Left, band.Right);
+    const TSpan rows = FScaler.TargetRows(band.First, band.End);
+    update(LogicalRect(FLayout.X + columns.First, FLayout.Y + rows.First, columns.End - columns.First,
+                       rows.End - rows.First));
+  }
+}
+
+bool TForm1::Relayout() {
+  const double ratio = devicePixelRatio();
+  const TPresentLayout layout =
+      ChoosePresentLayout(width(), height(), ratio, ScreenWidth, ScreenHeight, FScaleMode);
+  if (layout == FLayout && ratio == FLayoutRatio) return false;
+  FLayout = layout;
+  FLayoutRatio = ratio;
+  FScaler.SetSizes(ScreenWidth, ScreenHeight, layout.Width, layout.Height);
+  FShown = QImage();
+  return true;
+}
+
+QRect TForm1::LogicalRect(int x, int y, int width, int height) const {
+  const double ratio = FLayoutRatio > 0 ? FLayoutRatio : 1.0;
+  return QRectF(x / ratio, y / ratio, width / ratio, height / ratio).toAlignedRect();
+}
+
+QImage* TForm1::BackingImage(QPainter& painter) {
+  // Only a window's own paint lands at (0, 0) of the backing store; a grab
+  // or a render paints elsewhere.
+  if (!isWindow() || !backingStore() || painter.paintEngine()->paintDevice() != backingStore()->paintDevice())
+    return nullptr;
+  QPaintDevice* device = backingStore()->paintDevice();
+  if (device->devType() != QInternal::Image) return nullptr;
+  auto* image = static_cast<QImage*>(device);
+  // The scaler writes 0xFFRRGGBB: RGB32, and premultiplied ARGB32 when opaque.
+  const QImage::Format format = image->format();
+  if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied) return nullptr;
+  if (image->devicePixelRatio() != FLayoutRatio || image->width() < FLayout.X + FLayout.Width ||
+      image->height() < FLayout.Y + FLayout.Height)
+    return nullptr;
+  return image;
+}
+
+void TForm1::ScaleInto(QImage& store, const QRegion& region) {
+  // Whole picture rows, those the region touches, each once.
+  std::vector<std::pair<int, int>> rows;
+  for (const QRect& r : region) {
+    rows.emplace_back(int(std::floor(r.top() * FLayoutRatio)) - FLayout.Y,
+                      int(std::ceil((r.bottom() + 1) * FLayoutRatio)) - FLayout.Y);
+  }
+  std::sort(rows.begin(), rows.end());
+  auto* topLeft = reinterpret_cast<uint32_t*>(store.scanLine(FLayout.Y)) + FLayout.X;
+  const std::ptrdiff_t stride = store.bytesPerLine() / 4;
+  int done = 0;
+  for (const auto& [first, end] : rows) {
+    if (end <= done) continue;
+    const uint16_t* pixels = FDisplay.PrimaryPixels();
+    FScaler.Scale(pixels, FDisplay.PrimaryWidth(), topLeft, stride, std::max(first, done), end);
+    done = end;
+  }
+}
+
+void TForm1::resizeEvent(QResizeEvent*) {
+  if (Relayout()) update();
+}
+
+void TForm1::paintEvent(QPaintEvent* event) {
+  // A new ratio (the window moved to another screen) comes without a resize.
+  if (Relayout()) update();
   QPainter painter(this);
-  painter.fillRect(rect(), palette().color(QPalette::Dark));
   const uint16_t* pixels = FDisplay.PrimaryPixels();
-  if (!pixels) return;
-  const int w = FDisplay.PrimaryWidth(), h = FDisplay.PrimaryHeight();
-  const QImage screen(reinterpret_cast<const uchar*>(pixels), w, h, w * 2, QImage::Format_RGB16);
-  // Sharp pixels: a whole-number scale where one fits, the aspect kept.
-  double scale = std::min(double(width()) / w, double(height()) / h);
-  if (scale >= 1.0) scale = std::floor(scale);
-  const QSize size(int(w * scale), int(h * scale));
-  const QRect target(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
-  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  painter.drawImage(target, screen);
+  if (!pixels || FLayout.Width == 0 || FDisplay.PrimaryWidth() != FScaler.SourceWidth() ||
+      FDisplay.PrimaryHeight() != FScaler.SourceHeight()) {
+    painter.fillRect(event->rect(), Qt::black);
+  } else {
+    // Black only outside the picture. With a fractional ratio the logical
+    // margins are taken up to the picture's inner pixel edge; the picture,
+    // drawn after them, covers what they overlap.
+    const double ratio = FLayoutRatio;
+    const QRect inner(QPoint(int(std::ceil(FLayout.X / ratio)), int(std::ceil(FLayout.Y / ratio))),
+                      QPoint(int(std::floor((FLayout.X + FLayout.Width) / ratio)) - 1,
+                             int(std::floor((FLayout.Y + FLayout.Height) / ratio)) - 1));
+    for (const QRect& margin : event->region().subtracted(QRegion(inner)))
+      painter.fillRect(margin, Qt::black);
+    if (QImage* store = BackingImage(painter)) {
+      // The frame goes straight into the window's pixels, in device pixels:
+      // one pass, where a picture of our own would cost Qt a second copy.
+      ScaleInto(*store, event->region());
+    } else {
+      // Anywhere else (a grab, another kind of backing store): through a
+      // picture of our own at the same size, which Qt paints 1:1.
+      if (FShown.isNull()) {
+        FShown = QImage(FLayout.Width, FLayout.Height, QImage::Format_RGB32);
+        FShown.setDevicePixelRatio(ratio);
+      }
+      FScaler.Scale(pixels, FDisplay.PrimaryWidth(), reinterpret_cast<uint32_t*>(FShown.bits()),
+                    FShown.bytesPerLine() / 4);
+      painter.drawImage(QPointF(FLayout.X / ratio, FLayout.Y / ratio), FShown);
+    }
+  }
   // DORVEX_STARTUP_PROBE=1: one line once the first picture (title 1) is
   // painted, for relayload's start-up timing; steady_clock is CLOCK_MONOTONIC.
   static bool probe = std::getenv("DORVEX_STARTUP_PROBE") != nullptr;

@@ -35,14 +35,16 @@ function(dorvex_require_plain)
 endfunction()
 
 # dorvex_test(<name> SOURCES ... LIBS ... [QT_TEST | WHOLE] [SERVER] [ARTGEN]
-#             [TIMEOUT seconds])
+#             [TIMEOUT seconds] [RESOURCE_LOCK name...])
 # One test program. GoogleTest programs have each test registered with CTest;
 # a Qt Test program (QT_TEST) and a program with its own main (WHOLE) run as
 # one CTest test each. Every test runs with the
 # offscreen Qt platform, so none needs a display. SERVER gives the program the
 # path of the real ServerDorvex; ARTGEN that of the art generator.
+# RESOURCE_LOCK: CTest runs no two tests that hold the same lock at once
+# ("udp7771": the servers' shared discovery port).
 function(dorvex_test name)
-  cmake_parse_arguments(T "QT_TEST;WHOLE;SERVER;ARTGEN" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "QT_TEST;WHOLE;SERVER;ARTGEN" "TIMEOUT" "SOURCES;LIBS;RESOURCE_LOCK" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 60)
   endif()
@@ -65,8 +67,15 @@ function(dorvex_test name)
   if(T_QT_TEST OR T_WHOLE)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${T_TIMEOUT})
+    if(T_RESOURCE_LOCK)
+      set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${T_RESOURCE_LOCK}")
+    endif()
   else()
+    set(locks "")
+    if(T_RESOURCE_LOCK)
+      set(locks RESOURCE_LOCK "${T_RESOURCE_LOCK}")
+    endif()
     gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${T_TIMEOUT})
+      PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${T_TIMEOUT} ${locks})
   endif()
 endfunction()

@@ -41,14 +41,7 @@ void CheckParsers(const std::string& message) {
   const auto s = ParseStateLine(message);
   if (!s) return;
   FUZZ_CHECK(s->Slot >= 1 && s->Slot <= MaxSlot);
-  const std::string rebuilt = BuildStateLine(TStateLine{std::to_string(s->Slot), s->X, s->Y, s->Dir,
-                                                        s->Step, std::to_string(s->Team), s->Firing,
-                                                        s->Health});
-  const auto again = ParseStateLine(rebuilt);
-  FUZZ_CHECK(again);
-  FUZZ_CHECK(again->Slot == s->Slot && again->X == s->X && again->Y == s->Y &&
-             again->Dir == s->Dir && again->Step == s->Step && again->Team == s->Team &&
-             again->Firing == s->Firing && again->Health == s->Health);
+  FUZZ_CHECK(ParseStateLine(BuildStateLine(*s)) == s);
 }
 
 // Every given-out slot is held by exactly one live connection, and back.
@@ -64,22 +57,24 @@ void CheckSlots(const TRelayCore& relay, const std::set<TConnectionId>& live) {
   }
   for (int s = 1; s <= MaxSlot; ++s) {
     FUZZ_CHECK(holders[s] <= 1);
-    FUZZ_CHECK(relay.FSlots[s] == (holders[s] == 1 ? 1 : 0));
+    FUZZ_CHECK(relay.Slots()[s] == (holders[s] == 1 ? 1 : 0));
   }
 }
 
-// `callsign`: what the sender may speak as, its slot when it was told one;
-// after a leave line in the same read it speaks as "0".
+// `callsign`: what the sender may speak as, its slot when it was told one
+// (0: nothing of it is relayed).
 void CheckOutput(const TRelayOutput& out, TConnectionId from, int callsign,
                  const std::set<TConnectionId>& live) {
+  FUZZ_CHECK(callsign != 0 || out.Sends.empty());
   for (const TSend& send : out.Sends) {
     FUZZ_CHECK(send.To != from);
     FUZZ_CHECK(live.count(send.To) == 1);
+    FUZZ_CHECK(send.Message < out.Messages.size());
+    const std::string_view bytes = out.Bytes(send);
     // Only state lines are passed on; leave lines stay with the server.
-    FUZZ_CHECK(KindOfClientMessage(send.Bytes) != TMessageKind::Leave);
-    fuzzcheck::CheckMessage(send.Bytes, 8);
-    const std::string first = send.Bytes.substr(0, send.Bytes.find('/'));
-    FUZZ_CHECK(first == std::to_string(callsign) || first == "0");
+    FUZZ_CHECK(KindOfClientMessage(bytes) != TMessageKind::Leave);
+    fuzzcheck::CheckMessage(bytes, 8);
+    FUZZ_CHECK(bytes.substr(0, bytes.find('/')) == std::to_string(callsign));
   }
 }
 
@@ -88,12 +83,14 @@ void CheckOutput(const TRelayOutput& out, TConnectionId from, int callsign,
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider in(data, size);
   TFramer framer(TFramerRole::Server);
-  TRelayCore relay(TRelayLimits{12, 50, 4});
+  TRelayCore relay(TRelayLimits{.MaxConnections = 12, .MaxPerAddress = 6, .LinesPerSecond = 50, .Burst = 4,
+                                .TotalLinesPerSecond = 100, .TotalBurst = 8, .IdleMs = 2000});
   std::set<TConnectionId> live, told;
   int64_t now = 0;
 
   auto Join = [&](TConnectionId id) {
-    const TRelayOutput out = relay.Connect(id, "fuzz", now);
+    // Two source addresses, so the per-address limit comes into play.
+    const TRelayOutput out = relay.Connect(id, id % 2 ? "10.0.0.1" : "10.0.0.2", 40000, now);
     const bool refused = !out.Close.empty();
     if (!refused) {
       live.insert(id);
@@ -102,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const TSend& send : out.Sends) {
       // The relay's handshake must read back on the client side.
       FUZZ_CHECK(send.To == id);
-      const auto handshake = ParseHandshake(send.Bytes);
+      const auto handshake = ParseHandshake(out.Bytes(send));
       FUZZ_CHECK(handshake);
       FUZZ_CHECK(relay.SlotOf(id) == handshake->Slot);
     }
@@ -110,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (TConnectionId id = 1; id <= 3; ++id) Join(id);
 
   while (in.remaining_bytes() > 0) {
-    const auto op = in.ConsumeIntegralInRange<uint8_t>(0, 15);
+    const auto op = in.ConsumeIntegralInRange<uint8_t>(0, 16);
     const auto id = in.ConsumeIntegralInRange<TConnectionId>(1, MaxId);
     now += in.ConsumeIntegralInRange<int64_t>(0, 300);
     if (op == 0) {
@@ -119,9 +116,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       relay.Disconnect(id);
       live.erase(id);
       told.erase(id);
+    } else if (op == 2) {
+      const std::optional<int64_t> next = relay.NextExpiryMs();
+      const TRelayOutput out = relay.Expire(now);
+      // Only connections told of no slot expire, and only once their time is up.
+      FUZZ_CHECK(out.Close.empty() || (next && *next <= now));
+      for (TConnectionId closed : out.Close) {
+        FUZZ_CHECK(live.count(closed) == 1 && told.count(closed) == 0);
+        live.erase(closed);
+      }
+      FUZZ_CHECK(out.Sends.empty());
     } else {
       const std::string chunk = in.ConsumeBytesAsString(in.ConsumeIntegralInRange<size_t>(0, 300));
-      for (const std::string& m : framer.Feed(chunk)) {
+      for (const std::string& m : framer.Feed(chunk, now)) {
         fuzzcheck::CheckMessage(m, m[0] == 'f' ? 2 : 8);
         CheckParsers(m);
       }
@@ -131,6 +138,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const TRelayOutput out = relay.Read(id, chunk, now);
       FUZZ_CHECK(out.Close.empty());
       CheckOutput(out, id, callsign, live);
+      // A leave line ends what it was told.
+      if (relay.SlotOf(id) == 0) told.erase(id);
     }
     CheckSlots(relay, live);
   }

@@ -1,33 +1,58 @@
 #include "protocol/Framer.h"
 
-#include "protocol/MessageKind.h"
-
-int TFramer::FieldsOfMessageAt(std::size_t at) const {
-  const std::string_view rest = std::string_view(FBuffer).substr(at);
-  return FieldCount(FRole == TFramerRole::Server ? KindOfClientMessage(rest) : KindOfServerMessage(rest));
+TMessageKind TFramer::KindOfBuffer() const {
+  return FRole == TFramerRole::Server ? KindOfClientMessage(FBuffer) : KindOfServerMessage(FBuffer);
 }
 
-std::vector<std::string> TFramer::Feed(std::string_view bytes) {
-  FBuffer.append(bytes);
+void TFramer::Restart() {
+  FBuffer.clear();
+  FFieldsSeen = 0;
+  FSkipping = false;
+  FFieldsToSkip = 0;
+}
+
+std::vector<std::string> TFramer::Feed(std::string_view bytes, int64_t nowMs) {
   std::vector<std::string> messages;
-  std::size_t start = 0;
-  while (start < FBuffer.size()) {
-    const int fields = FieldsOfMessageAt(start);
-    if (fields == 0) break;
-    std::size_t end = start;
-    int seen = 0;
-    while (seen < fields) {
-      end = FBuffer.find('/', end);
-      if (end == std::string::npos) break;
-      ++seen;
-      ++end;
+  const bool underWay = FSkipping || !FBuffer.empty();
+  if (underWay && nowMs - FStartedMs > FPartialMs) Restart();
+
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    if (FBuffer.empty() && !FSkipping) FStartedMs = nowMs;
+    // Up to and including the next "/", or the rest.
+    const std::size_t slash = bytes.find('/', at);
+    const std::size_t end = slash == std::string_view::npos ? bytes.size() : slash + 1;
+    const std::string_view piece = bytes.substr(at, end - at);
+    at = end;
+    const bool closesField = slash != std::string_view::npos;
+
+    if (FSkipping) {
+      if (closesField && --FFieldsToSkip == 0) Restart();
+      continue;
     }
-    if (seen < fields) break;
-    const std::size_t length = end - start;
-    if (length <= MaxMessage) messages.emplace_back(FBuffer, start, length);
-    start = end;
+
+    if (FBuffer.size() + piece.size() > MaxMessage) {
+      // Too long: drop it, but keep counting its fields so that framing
+      // picks up again where the next message starts.
+      FBuffer.append(piece.substr(0, 2));  // enough to tell its kind
+      const int fields = FieldCount(KindOfBuffer());
+      const int left = fields - FFieldsSeen - (closesField ? 1 : 0);
+      Restart();
+      if (left > 0) {
+        FSkipping = true;
+        FFieldsToSkip = left;
+      }
+      continue;
+    }
+
+    FBuffer.append(piece);
+    if (!closesField) continue;
+    ++FFieldsSeen;
+    const int fields = FieldCount(KindOfBuffer());
+    if (fields != 0 && FFieldsSeen >= fields) {
+      messages.push_back(std::move(FBuffer));
+      Restart();
+    }
   }
-  FBuffer.erase(0, start);
-  if (FBuffer.size() > MaxMessage) FBuffer.clear();
   return messages;
 }

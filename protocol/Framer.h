@@ -4,11 +4,13 @@
 // counting its fields: a message is complete at the "/" that closes its last
 // field.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "protocol/Limits.h"
+#include "protocol/MessageKind.h"
 
 enum class TFramerRole {
   Server,  // "f..." is a leave line (2 fields), anything else a state line (8)
@@ -17,19 +19,30 @@ enum class TFramerRole {
 
 class TFramer {
 public:
-  explicit TFramer(TFramerRole role) : FRole(role) {}
+  // A message begun this long before the bytes that would go on with it is
+  // dropped as abandoned.
+  static constexpr int64_t DefaultPartialMs = 1000;
 
-  // Appends what one read delivered and returns every message it completes.
-  // A message over 255 characters is dropped; so is a buffer that reaches 256
-  // bytes with no complete message, which keeps memory per connection bounded.
-  std::vector<std::string> Feed(std::string_view bytes);
+  explicit TFramer(TFramerRole role, int64_t partialMs = DefaultPartialMs)
+      : FRole(role), FPartialMs(partialMs) {}
+
+  // Appends what one read delivered (at nowMs, any monotonic milliseconds)
+  // and returns every message it completes. A message over MaxMessage
+  // characters is dropped, and framing goes on after its last field, so at
+  // most MaxMessage bytes are ever held.
+  std::vector<std::string> Feed(std::string_view bytes, int64_t nowMs = 0);
 
   std::size_t Buffered() const { return FBuffer.size(); }
 
 private:
-  // Fields of the message that starts at `at`, or 0 while its kind is not known.
-  int FieldsOfMessageAt(std::size_t at) const;
+  TMessageKind KindOfBuffer() const;
+  void Restart();
 
   TFramerRole FRole;
-  std::string FBuffer;
+  int64_t FPartialMs;
+  std::string FBuffer;       // the message under way, up to MaxMessage bytes
+  int FFieldsSeen = 0;       // "/" seen in it so far
+  bool FSkipping = false;    // inside an over-long message, dropping its bytes
+  int FFieldsToSkip = 0;     // "/" still to come before that message ends
+  int64_t FStartedMs = 0;    // when the message under way began
 };

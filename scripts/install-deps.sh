@@ -14,6 +14,9 @@ PACKAGES=(
   libbenchmark-dev
   fonts-dejavu-core
   fonts-dejavu-extra
+  # The game window under a real X server (full_screen_tests, presentload).
+  xvfb
+  x11-utils
   # Fuzzing (clang's libFuzzer and sanitizer runtimes) and the sanitizer run.
   clang
   libclang-rt-14-dev

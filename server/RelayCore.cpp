@@ -11,10 +11,30 @@ namespace {
 constexpr std::size_t HandshakeConnections = MaxSlot;
 constexpr int64_t MilliPerLine = 1000;
 
+template <typename TEvent>
+TRelayOutput Collect(TEvent&& event) {
+  TRelayOutput out;
+  event(out);
+  return out;
+}
+
+uint32_t AddMessage(TRelayOutput& out, std::string message) {
+  out.Messages.push_back(std::move(message));
+  return static_cast<uint32_t>(out.Messages.size() - 1);
+}
+
 }  // namespace
 
 std::string PlayerCountLine(int count) {
   return "Всего игроков: " + std::to_string(count);
+}
+
+void TRelayOutput::Clear() {
+  Messages.clear();
+  Sends.clear();
+  Close.clear();
+  PlayerCount.reset();
+  Log.clear();
 }
 
 TRelayCore::TConnection* TRelayCore::Find(TConnectionId id) {
@@ -29,12 +49,23 @@ std::optional<int> TRelayCore::SlotOf(TConnectionId id) const {
   return std::nullopt;
 }
 
-TRelayOutput TRelayCore::Connect(TConnectionId id, std::string_view peer, int64_t nowMs) {
-  TRelayOutput out;
-  if (FConnections.size() >= FLimits.MaxConnections || Find(id)) {
+std::size_t TRelayCore::CountFrom(std::string_view address) const {
+  return static_cast<std::size_t>(
+      std::count_if(FConnections.begin(), FConnections.end(), [&](const TConnection& c) { return c.Address == address; }));
+}
+
+void TRelayCore::Connect(TConnectionId id, std::string_view address, uint16_t port, int64_t nowMs,
+                         TRelayOutput& out) {
+  const std::string peer = std::string(address) + ":" + std::to_string(port);
+  const char* refusal = nullptr;
+  if (FConnections.size() >= FLimits.MaxConnections || Find(id))
+    refusal = "too many connections";
+  else if (CountFrom(address) >= FLimits.MaxPerAddress)
+    refusal = "too many connections from its address";
+  if (refusal) {
     out.Close.push_back(id);
-    out.Log.push_back("refused " + std::string(peer) + ": too many connections");
-    return out;
+    out.Log.push_back("refused " + peer + ": " + refusal);
+    return;
   }
 
   int slot = 0;
@@ -48,29 +79,30 @@ TRelayOutput TRelayCore::Connect(TConnectionId id, std::string_view peer, int64_
   // Past MaxSlot open connections the newcomer is told nothing, though a
   // free slot is marked taken all the same; it then speaks as "0".
   const bool told = FConnections.size() < HandshakeConnections;
-  FConnections.push_back(TConnection{id, slot, told ? slot : 0, TFramer(TFramerRole::Server),
-                                     FLimits.Burst * MilliPerLine, nowMs});
+  const int callsign = told ? slot : 0;
+  FConnections.push_back(TConnection{id, std::string(address), slot, callsign, std::to_string(callsign),
+                                     TFramer(TFramerRole::Server, FLimits.PartialMs),
+                                     TBucket{FLimits.Burst * MilliPerLine, nowMs}, nowMs});
   const auto count = static_cast<int>(FConnections.size());
-  if (told) out.Sends.push_back({id, BuildHandshake(slot, FMapName, count)});
+  if (told) out.Sends.push_back({id, AddMessage(out, BuildHandshake(slot, FMapName, count))});
   out.PlayerCount = count;
-  out.Log.push_back("connect slot " + std::to_string(slot) + " from " + std::string(peer));
+  out.Log.push_back("connect slot " + std::to_string(slot) + " from " + peer);
   out.Log.push_back("players " + std::to_string(count));
-  return out;
 }
 
-bool TRelayCore::TakeToken(TConnection& c, int64_t nowMs) {
-  const int64_t elapsed = std::max<int64_t>(0, nowMs - c.LastRefillMs);
-  c.LastRefillMs = std::max(c.LastRefillMs, nowMs);
-  const int64_t cap = FLimits.Burst * MilliPerLine;
+bool TRelayCore::Take(TBucket& bucket, int64_t perSecond, int64_t burst, int64_t nowMs) {
+  const int64_t elapsed = std::max<int64_t>(0, nowMs - bucket.LastRefillMs);
+  bucket.LastRefillMs = std::max(bucket.LastRefillMs, nowMs);
+  const int64_t cap = burst * MilliPerLine;
   // elapsed ms * lines/s gives thousandths of a line.
-  c.MilliTokens = std::min(cap, c.MilliTokens + std::min(elapsed, cap) * FLimits.LinesPerSecond);
-  if (c.MilliTokens < MilliPerLine) return false;
-  c.MilliTokens -= MilliPerLine;
+  bucket.MilliTokens = std::min(cap, bucket.MilliTokens + std::min(elapsed, cap) * perSecond);
+  if (bucket.MilliTokens < MilliPerLine) return false;
+  bucket.MilliTokens -= MilliPerLine;
   return true;
 }
 
-void TRelayCore::HandleMessage(TConnection& from, const std::string& message, int64_t nowMs,
-                               TRelayOutput& out) {
+void TRelayCore::HandleMessage(TConnection& from, std::string&& message, int64_t nowMs, TRelayOutput& out) {
+  from.LastMessageMs = nowMs;
   if (KindOfClientMessage(message) == TMessageKind::Leave) {
     // Only a connection's own slot can be given back.
     const auto slot = ParseLeaveLine(message);
@@ -78,40 +110,84 @@ void TRelayCore::HandleMessage(TConnection& from, const std::string& message, in
       FSlots[*slot] = 0;
       from.Slot = 0;
       from.Callsign = 0;
+      from.CallsignText = "0";
       out.Log.push_back("leave slot " + std::to_string(*slot));
     }
     return;
   }
-  // A state line speaks only for the connection's own slot ("0" without one).
+  // A state line speaks only for the connection's own slot. Without one it
+  // would speak as "0", which every client ignores: not worth sending.
+  if (from.Callsign == 0) return;
   const auto callsign = TFieldReader(message, message.size()).Field(1);
-  if (!callsign || *callsign != std::to_string(from.Callsign)) return;
-  if (!TakeToken(from, nowMs)) return;
+  if (!callsign || *callsign != from.CallsignText) return;
+  // Its own allowance first, so one flooding connection cannot spend the
+  // allowance of all.
+  if (!Take(from.Lines, FLimits.LinesPerSecond, FLimits.Burst, nowMs)) return;
+  if (!Take(FAllLines, FLimits.TotalLinesPerSecond, FLimits.TotalBurst, nowMs)) return;
+  const uint32_t index = AddMessage(out, std::move(message));
   for (const auto& c : FConnections)
-    if (c.Id != from.Id) out.Sends.push_back({c.Id, message});
+    if (c.Id != from.Id) out.Sends.push_back({c.Id, index});
 }
 
-TRelayOutput TRelayCore::Read(TConnectionId id, std::string_view bytes, int64_t nowMs) {
-  TRelayOutput out;
+void TRelayCore::Read(TConnectionId id, std::string_view bytes, int64_t nowMs, TRelayOutput& out) {
   TConnection* from = Find(id);
-  if (!from) return out;
-  for (const std::string& message : from->Framer.Feed(bytes)) {
-    // Sends never add or remove connections, so `from` stays valid.
-    HandleMessage(*from, message, nowMs, out);
+  if (!from) return;
+  for (std::string& message : from->Framer.Feed(bytes, nowMs)) {
+    // Messages never add or remove connections, so `from` stays valid.
+    HandleMessage(*from, std::move(message), nowMs, out);
   }
-  return out;
 }
 
-TRelayOutput TRelayCore::Disconnect(TConnectionId id) {
-  TRelayOutput out;
-  const auto it = std::find_if(FConnections.begin(), FConnections.end(),
-                               [id](const TConnection& c) { return c.Id == id; });
-  if (it == FConnections.end()) return out;
+void TRelayCore::Forget(std::vector<TConnection>::iterator it, const char* why, TRelayOutput& out) {
   // A client that vanished without a leave line gives its slot back too.
   if (it->Slot != 0) FSlots[it->Slot] = 0;
-  out.Log.push_back("disconnect slot " + std::to_string(it->Slot));
+  out.Log.push_back(std::string(why) + " slot " + std::to_string(it->Slot));
   FConnections.erase(it);
   const auto count = static_cast<int>(FConnections.size());
   out.PlayerCount = count;
   out.Log.push_back("players " + std::to_string(count));
-  return out;
+}
+
+void TRelayCore::Disconnect(TConnectionId id, TRelayOutput& out) {
+  const auto it = std::find_if(FConnections.begin(), FConnections.end(),
+                               [id](const TConnection& c) { return c.Id == id; });
+  if (it != FConnections.end()) Forget(it, "disconnect", out);
+}
+
+void TRelayCore::Expire(int64_t nowMs, TRelayOutput& out) {
+  // Only a connection told of no slot can be idle: a player who has not
+  // pressed a key yet sends nothing and stays.
+  for (auto it = FConnections.begin(); it != FConnections.end();) {
+    if (it->Callsign == 0 && nowMs - it->LastMessageMs >= FLimits.IdleMs) {
+      out.Close.push_back(it->Id);
+      const auto at = it - FConnections.begin();
+      Forget(it, "idle", out);
+      it = FConnections.begin() + at;
+    } else {
+      ++it;
+    }
+  }
+}
+
+std::optional<int64_t> TRelayCore::NextExpiryMs() const {
+  std::optional<int64_t> next;
+  for (const auto& c : FConnections)
+    if (c.Callsign == 0) next = std::min(next.value_or(INT64_MAX), c.LastMessageMs + FLimits.IdleMs);
+  return next;
+}
+
+TRelayOutput TRelayCore::Connect(TConnectionId id, std::string_view address, uint16_t port, int64_t nowMs) {
+  return Collect([&](TRelayOutput& out) { Connect(id, address, port, nowMs, out); });
+}
+
+TRelayOutput TRelayCore::Read(TConnectionId id, std::string_view bytes, int64_t nowMs) {
+  return Collect([&](TRelayOutput& out) { Read(id, bytes, nowMs, out); });
+}
+
+TRelayOutput TRelayCore::Disconnect(TConnectionId id) {
+  return Collect([&](TRelayOutput& out) { Disconnect(id, out); });
+}
+
+TRelayOutput TRelayCore::Expire(int64_t nowMs) {
+  return Collect([&](TRelayOutput& out) { Expire(nowMs, out); });
 }

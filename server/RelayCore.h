@@ -19,22 +19,35 @@ using TConnectionId = uint64_t;
 // [1..MaxSlot]: 1 = given out. Index 0 is unused.
 using TSlotTable = std::array<uint8_t, MaxSlot + 1>;
 
+// One delivery: the message Messages[Message] to connection To.
 struct TSend {
   TConnectionId To = 0;
-  std::string Bytes;
+  uint32_t Message = 0;
 };
 
 struct TRelayOutput {
-  std::vector<TSend> Sends;                  // in order
-  std::vector<TConnectionId> Close;          // close at once
-  std::optional<int> PlayerCount;            // the player-count line changed
-  std::vector<std::string> Log;              // one line per event, UTF-8
+  std::vector<std::string> Messages;   // each relayed or built message once
+  std::vector<TSend> Sends;            // in order
+  // Close at once. The core has already forgotten these connections (their
+  // slots are free again): the shell closes them and reports no disconnect.
+  std::vector<TConnectionId> Close;
+  std::optional<int> PlayerCount;      // the player-count line changed
+  std::vector<std::string> Log;        // one line per event, UTF-8
+
+  std::string_view Bytes(const TSend& send) const { return Messages[send.Message]; }
+  // Empty again, keeping the storage for the next event.
+  void Clear();
 };
 
 struct TRelayLimits {
-  std::size_t MaxConnections = 64;  // a newcomer beyond this is closed at once
-  int64_t LinesPerSecond = 50;      // relayed state lines per connection...
-  int64_t Burst = 100;              // ...with bursts up to this many
+  std::size_t MaxConnections = 64;     // a newcomer beyond this is closed at once
+  std::size_t MaxPerAddress = 16;      // ...and one beyond this many from its address
+  int64_t LinesPerSecond = 50;         // relayed state lines per connection...
+  int64_t Burst = 100;                 // ...with bursts up to this many
+  int64_t TotalLinesPerSecond = 500;   // relayed state lines, all connections together...
+  int64_t TotalBurst = 1000;           // ...with bursts up to this many
+  int64_t IdleMs = 60000;              // a connection told of no slot is closed after this long without a message
+  int64_t PartialMs = 1000;            // a message begun this long ago and not finished is dropped
 };
 
 class TRelayCore {
@@ -42,12 +55,25 @@ public:
   // takenAtStart: slots held by nobody connected, as a table left behind by
   // clients gone long ago; the server starts with none.
   explicit TRelayCore(TRelayLimits limits = {}, const TSlotTable& takenAtStart = {})
-      : FLimits(limits), FSlots(takenAtStart) {}
+      : FLimits(limits), FAllLines{limits.TotalBurst * 1000, 0}, FSlots(takenAtStart) {}
 
   // nowMs: any monotonic clock in milliseconds; only differences matter.
-  TRelayOutput Connect(TConnectionId id, std::string_view peer, int64_t nowMs);
+  // Each event appends what it asks for to `out`; the forms that return an
+  // output are for callers that do not reuse one.
+  // address: the peer's IPv4 address as text, for the per-address limit and the log.
+  void Connect(TConnectionId id, std::string_view address, uint16_t port, int64_t nowMs, TRelayOutput& out);
+  void Read(TConnectionId id, std::string_view bytes, int64_t nowMs, TRelayOutput& out);
+  // The connection closed or failed; no-op for a connection already forgotten.
+  void Disconnect(TConnectionId id, TRelayOutput& out);
+  // Closes the connections whose idle time has run out.
+  void Expire(int64_t nowMs, TRelayOutput& out);
+  // When Expire next has something to do; none while no connection can expire.
+  std::optional<int64_t> NextExpiryMs() const;
+
+  TRelayOutput Connect(TConnectionId id, std::string_view address, uint16_t port, int64_t nowMs);
   TRelayOutput Read(TConnectionId id, std::string_view bytes, int64_t nowMs);
   TRelayOutput Disconnect(TConnectionId id);
+  TRelayOutput Expire(int64_t nowMs);
 
   // Announced in every handshake from now on (cp1251, bare file name).
   void SetMapName(std::string name) { FMapName = std::move(name); }
@@ -62,20 +88,31 @@ public:
   std::optional<int> SlotOf(TConnectionId id) const;
 
 private:
+  // A token bucket: thousandths of a line, refilled with time.
+  struct TBucket {
+    int64_t MilliTokens = 0;
+    int64_t LastRefillMs = 0;
+  };
+
   struct TConnection {
     TConnectionId Id;
+    std::string Address;  // the peer's IPv4 address
     int Slot;             // the slot held, freed on close; 0 = none
     int Callsign;         // the slot it was told of; it speaks only for this one (0 = none)
-    TFramer Framer{TFramerRole::Server};
-    int64_t MilliTokens;  // rate-limit allowance, thousandths of a line
-    int64_t LastRefillMs;
+    std::string CallsignText;  // Callsign as the first field of its lines must read
+    TFramer Framer;
+    TBucket Lines;        // its own relayed lines
+    int64_t LastMessageMs;
   };
 
   TConnection* Find(TConnectionId id);
-  bool TakeToken(TConnection& c, int64_t nowMs);
-  void HandleMessage(TConnection& from, const std::string& message, int64_t nowMs, TRelayOutput& out);
+  std::size_t CountFrom(std::string_view address) const;
+  static bool Take(TBucket& bucket, int64_t perSecond, int64_t burst, int64_t nowMs);
+  void HandleMessage(TConnection& from, std::string&& message, int64_t nowMs, TRelayOutput& out);
+  void Forget(std::vector<TConnection>::iterator it, const char* why, TRelayOutput& out);
 
   TRelayLimits FLimits;
+  TBucket FAllLines;  // relayed lines of every connection together
   TSlotTable FSlots;
   std::string FMapName = "default.map";
   std::vector<TConnection> FConnections;  // in accept order

@@ -1,45 +1,87 @@
 #pragma once
-// The relay's sockets: a thin Qt shell that forwards connect, read,
-// disconnect and error events to TRelayCore and carries out what it returns.
+// The relay's sockets: a thin shell that tells TRelayCore of each connect,
+// read and disconnect, one event at a time and in that order per connection,
+// and carries out each answer before the next event.
+//
+// Plain non-blocking sockets in one epoll set, which the Qt event loop watches
+// through a single notifier: a wake-up costs Qt the same however many
+// connections there are, and a relayed message costs one send() per peer with
+// no write notifications unless a peer falls behind.
 #include <QElapsedTimer>
-#include <QHash>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
+#include "server/Outbox.h"
 #include "server/RelayCore.h"
 
-class QTcpServer;
-class QTcpSocket;
+class QSocketNotifier;
 
 class TRelayServer : public QObject {
   Q_OBJECT
 public:
-  static constexpr qint64 MaxUnsent = 64 * 1024;  // a slower peer misses lines past this
-  static constexpr qint64 ReadBufferSize = 4096;
+  // What a peer may have waiting in all: the kernel's send buffer (asked for
+  // KernelSendBuffer, which Linux doubles) and the rest in the peer's outbox.
+  // A peer that cannot keep up misses whole messages past this.
+  static constexpr std::size_t MaxUnsent = 64 * 1024;
+  static constexpr int KernelSendBuffer = 16 * 1024;
+  static constexpr std::size_t MaxQueued = MaxUnsent - 2 * KernelSendBuffer;
+  static constexpr std::size_t ReadBufferSize = 4096;
 
-  TRelayServer(TRelayCore& core, QObject* parent = nullptr);
+  explicit TRelayServer(TRelayCore& core, QObject* parent = nullptr);
+  ~TRelayServer() override;
 
-  // All local addresses. False with a reason when the port cannot be had.
+  // All local IPv4 addresses. False with a reason when the port cannot be had.
   bool Listen(quint16 port, QString* error);
-  quint16 Port() const;
+  quint16 Port() const { return FPort; }
 
   std::function<void(const std::string&)> FOnLog;  // one line per event
   std::function<void(int)> FOnPlayerCount;
 
 private:
+  struct TPeer {
+    int Fd = -1;
+    TOutbox Unsent{MaxQueued};
+    bool Failed = false;  // a send failed; its disconnect is queued
+  };
+
+  void EpollReady();  // the notifier: handles what the epoll set reports
   void ServerSocket1ClientConnect();
-  void ServerSocket1ClientRead(QTcpSocket* socket);
-  void ServerSocket1ClientDisconnect(QTcpSocket* socket);
-  void ServerSocket1ClientError(QTcpSocket* socket);
-  void Apply(const TRelayOutput& out);
-  TConnectionId IdOf(QTcpSocket* socket) const;
+  void ServerSocket1ClientRead(TConnectionId id);
+  void ServerSocket1ClientDisconnect(TConnectionId id);
+  void Expire();
+  // Carries out FOut, then the disconnects its failed sends queued, each in turn.
+  void Apply();
+  void ApplyOutput();
+  void Send(TConnectionId to, std::string_view message);
+  void FlushUnsent(TConnectionId id);
+  void WatchWritable(TConnectionId id, const TPeer& peer, bool writable);
+  // Closes the socket and forgets the peer; the core is told separately.
+  void CloseSocket(TConnectionId id);
+  void ArmExpiry();
+  void PauseAccepting();
 
   TRelayCore& FCore;
-  QTcpServer* FServer;
-  QHash<TConnectionId, QTcpSocket*> FSockets;
+  int FListenFd = -1;
+  int FEpollFd = -1;
+  quint16 FPort = 0;
+  std::unique_ptr<QSocketNotifier> FEpollReady;  // goes before the epoll fd closes
+  std::unordered_map<TConnectionId, TPeer> FPeers;
   TConnectionId FNextId = 1;
+  TRelayOutput FOut;                  // reused for every event
+  std::vector<TConnectionId> FFailed;  // disconnects waiting for the current Apply to end
+  std::array<char, ReadBufferSize> FReadBuffer{};
   QElapsedTimer FClock;
+  QTimer FExpiry;
+  int64_t FExpiryAtMs = -1;  // what FExpiry is armed for
+  QTimer FAcceptPause;
 };

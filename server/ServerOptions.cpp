@@ -19,8 +19,11 @@ std::optional<TServerOptions> ParseServerOptions(const std::vector<std::string>&
       options.Port = static_cast<uint16_t>(*port);
     } else if (a == "--map" && hasValue) {
       options.Map = args[++i];
+    } else if (a == "--no-discovery") {
+      options.Discovery = false;
     } else {
-      *error = "unknown or incomplete option \"" + a + "\"\nusage: ServerDorvex [--headless] [--port N] [--map FILE]";
+      *error = "unknown or incomplete option \"" + a +
+               "\"\nusage: ServerDorvex [--headless] [--port N] [--map FILE] [--no-discovery]";
       return std::nullopt;
     }
   }

@@ -1,5 +1,5 @@
 #pragma once
-// ServerDorvex [--headless] [--port N] [--map FILE]
+// ServerDorvex [--headless] [--port N] [--map FILE] [--no-discovery]
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,6 +9,7 @@ struct TServerOptions {
   bool Headless = false;
   uint16_t Port = 7771;  // 0 lets the system choose (tests)
   std::string Map;       // bare file name in maps/, UTF-8; empty = "default.map"
+  bool Discovery = true; // answer LAN searches on UDP DiscoveryPort
 };
 
 // None with a message in `error` when the arguments are not understood.

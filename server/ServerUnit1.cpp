@@ -31,13 +31,19 @@ void SetColours(QWidget* w, const QColor& background, const QColor& text) {
   w->setAutoFillBackground(true);
 }
 
+// A disabled button's caption greyed, as the system draws one, whatever colour it has when enabled.
+void GreyWhenDisabled(QWidget* w) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(128, 128, 128));
+  w->setPalette(p);
+}
+
 }  // namespace
 
-TForm1::TForm1(TRelayCore& core, TErrorReporter& reporter, TResolveIPv4 resolve,
-               std::function<std::string()> hostName, QWidget* parent)
+TForm1::TForm1(TRelayCore& core, TErrorReporter& reporter, TReadInterfaces interfaces, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      FCore(core), FReporter(reporter), FResolve(std::move(resolve)), FHostName(std::move(hostName)) {
+      FCore(core), FReporter(reporter), FInterfaces(std::move(interfaces)) {
   setWindowTitle("Engine Taliv v0.1");
   setFixedSize(374, 244);
   move(225, 186);
@@ -67,6 +73,7 @@ TForm1::TForm1(TRelayCore& core, TErrorReporter& reporter, TResolveIPv4 resolve,
   Label1->setGeometry(8, 8, 258, 11);
   FileListBox1 = new QListWidget(Panel1);
   FileListBox1->setGeometry(8, 24, 225, 129);
+  FileListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
   SetColours(FileListBox1, Qt::black, Qt::yellow);
   Label2 = new QLabel(Panel1);
   Label2->move(8, 150);
@@ -81,14 +88,17 @@ TForm1::TForm1(TRelayCore& core, TErrorReporter& reporter, TResolveIPv4 resolve,
   SpeedButton1->setFlat(true);
   SpeedButton1->setFont(WindowFont("Gungsuh", 13, true));
   SetColours(SpeedButton1, QColor(192, 192, 192), Qt::yellow);
+  GreyWhenDisabled(SpeedButton1);
+  SpeedButton1->setEnabled(false);
   SpeedButton2 = new QPushButton("Отмена", Panel1);
   SpeedButton2->setGeometry(240, 112, 105, 30);
   SpeedButton2->setFlat(true);
   SpeedButton2->setFont(WindowFont("Gungsuh", 13, true));
   SetColours(SpeedButton2, QColor(192, 192, 192), Qt::green);
 
-  connect(FileListBox1, &QListWidget::currentRowChanged, this, [this] { FileListBox1Click(); });
-  connect(FileListBox1, &QListWidget::itemClicked, this, [this] { FileListBox1Click(); });
+  // Clicks and keyboard moves both select; a click on the selected item
+  // changes nothing and reads nothing again.
+  connect(FileListBox1, &QListWidget::itemSelectionChanged, this, [this] { FileListBox1Click(); });
   connect(SpeedButton1, &QPushButton::clicked, this, &TForm1::SpeedButton1Click);
   connect(SpeedButton2, &QPushButton::clicked, this, &TForm1::SpeedButton2Click);
 }
@@ -101,7 +111,8 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::IP1Click() {
-  const std::string address = PublishedAddress(FHostName(), FResolve);
+  FAddress = PublishedAddress(FInterfaces());
+  const std::string address = FormatIPv4(FAddress);
   IP1->setText(QString::fromStdString("IP:" + address));
   RunHandler(FReporter, [&] { WriteSettingsFile(FBaseDir, address); });
 }
@@ -111,14 +122,19 @@ void TForm1::N1Click() {
   FileListBox1->clear();
   for (const std::string& name : ListMapFiles(FBaseDir / "maps"))
     FileListBox1->addItem(QString::fromStdString(name));
-  FileListBox1->setCurrentRow(-1);
+  FileListBox1->setCurrentItem(nullptr);
   SpeedButton1->setEnabled(false);
   ListBox2->hide();
   Panel1->show();
 }
 
+QListWidgetItem* TForm1::SelectedMap() const {
+  const QList<QListWidgetItem*> selected = FileListBox1->selectedItems();
+  return selected.isEmpty() ? nullptr : selected.front();
+}
+
 void TForm1::FileListBox1Click() {
-  QListWidgetItem* item = FileListBox1->currentItem();
+  QListWidgetItem* item = SelectedMap();
   SpeedButton1->setEnabled(item != nullptr);
   if (!item) return;
   const std::filesystem::path path = FBaseDir / "maps" / item->text().toStdString();
@@ -134,7 +150,7 @@ void TForm1::FileListBox1Click() {
 }
 
 void TForm1::SpeedButton1Click() {
-  QListWidgetItem* item = FileListBox1->currentItem();
+  QListWidgetItem* item = SelectedMap();
   if (!item) return;
   FCore.SetMapName(Utf8ToCp1251(item->text().toStdString()));
   Panel1->hide();

@@ -15,45 +15,55 @@
 #include "platform/Cp1251.h"
 #include "platform/Errors.h"
 #include "platform/FileNames.h"
-#include "platform/HostLookup.h"
+#include "platform/LanAddresses.h"
 #include "platform/MessageBoxReporter.h"
+#include "platform/QuitSignals.h"
+#include "platform/SystemInterfaces.h"
+#include "server/DiscoverySocket.h"
 #include "server/ListeningLine.h"
 #include "server/MapList.h"
 #include "server/RelayServer.h"
 #include "server/ServerOptions.h"
 #include "server/ServerUnit1.h"
 #include "server/Settings.h"
+#include "server/StdoutLog.h"
 
 namespace {
 
-int SignalPipe[2] = {-1, -1};
-
-void OnSignal(int) {
-  const char byte = 1;
-  [[maybe_unused]] const auto written = write(SignalPipe[1], &byte, 1);
-}
-
-// SIGINT and SIGTERM end the event loop cleanly, through a pipe because a
-// signal handler may not touch Qt.
+// SIGINT and SIGTERM end the event loop cleanly.
 void QuitOnSignals(QCoreApplication& app) {
-  if (socketpair(AF_UNIX, SOCK_STREAM, 0, SignalPipe) != 0) return;
-  auto* notifier = new QSocketNotifier(SignalPipe[0], QSocketNotifier::Read, &app);
+  const int fd = CatchQuitSignals();
+  if (fd < 0) return;
+  auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, &app);
   QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] { app.quit(); });
-  struct sigaction action {};
-  action.sa_handler = OnSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
 }
 
-void Log(const std::string& line) {
-  std::cout << line << std::endl;  // flushed per line, for whoever reads the pipe
+// Answers LAN searches unless told not to. A discovery port that cannot be
+// had costs only the answering, never the server.
+std::unique_ptr<TDiscoverySocket> OpenDiscovery(const TServerOptions& options,
+                                                std::function<TDiscoveryFacts()> facts) {
+  if (!options.Discovery) return nullptr;
+  auto socket = std::make_unique<TDiscoverySocket>(std::move(facts));
+  std::string error;
+  if (socket->Open(DiscoveryPort, &error)) return socket;
+  std::cerr << "ServerDorvex: not answering LAN searches: cannot bind UDP port " << DiscoveryPort << ": "
+            << error << std::endl;
+  return nullptr;
 }
 
 int RunHeadless(int argc, char** argv, const TServerOptions& options, TRelayCore& core) {
+  // Qt's own poll() loop rather than GLib's: both make the same system calls
+  // per wake-up (one poll, then the relay's epoll_wait, recv and sends), but
+  // GLib's prepare/check/dispatch rounds cost about 5% more CPU per relayed
+  // line with ten players. The window keeps the platform's default loop, which
+  // desktop integration expects; ten players' traffic does not notice there.
+  qputenv("QT_NO_GLIB", "1");
   QCoreApplication app(argc, argv);
   QuitOnSignals(app);
+  // A log reader that has gone away must not end the server.
+  signal(SIGPIPE, SIG_IGN);
+  TStdoutLog log;
+  auto Log = [&log](const std::string& line) { log.Write(line); };
   const std::filesystem::path baseDir = std::filesystem::current_path();
 
   TRelayServer server(core);
@@ -64,13 +74,21 @@ int RunHeadless(int argc, char** argv, const TServerOptions& options, TRelayCore
               << error.toStdString() << std::endl;
     return 1;
   }
-  const std::string address = PublishedAddress(LocalHostName(), SystemResolveIPv4);
+  const std::vector<TIPv4> addresses = LanAddresses(SystemNetInterfaces());
+  const std::string address = FormatIPv4(addresses.front());
+  // Before the listening line, so whoever waits for that line can search at once.
+  const auto discovery = OpenDiscovery(options, [&] {
+    return TDiscoveryFacts{IPv4Number(addresses.front()), server.Port(), core.MapName(), core.ConnectionCount()};
+  });
   try {
     WriteSettingsFile(baseDir, address);
   } catch (const EDorvexError& e) {
     std::cerr << "ServerDorvex: " << e.what() << std::endl;
   }
   Log(ListeningLine(address, server.Port()));
+  // A host on several networks: the others too, on lines the readers of the first one skip.
+  for (std::size_t i = 1; i < addresses.size(); ++i)
+    Log("also " + ListeningLine(FormatIPv4(addresses[i]), server.Port()));
   Log("map " + Cp1251ToUtf8(core.MapName()));
   const int code = app.exec();
   Log("stopped");
@@ -90,10 +108,14 @@ int RunWindow(int argc, char** argv, const TServerOptions& options, TRelayCore& 
                        error.toStdString());
     return 1;
   }
-  TForm1 form(core, reporter, SystemResolveIPv4, LocalHostName);
+  TForm1 form(core, reporter, SystemNetInterfaces);
   reporter.SetParent(&form);
   server.FOnPlayerCount = [&form](int count) { form.ShowPlayerCount(count); };
   form.FormCreate();
+  // The address the menu bar shows, looked up again with it.
+  const auto discovery = OpenDiscovery(options, [&] {
+    return TDiscoveryFacts{IPv4Number(form.FAddress), server.Port(), core.MapName(), core.ConnectionCount()};
+  });
   form.show();
   return app.exec();
 }

@@ -13,6 +13,7 @@ TDDResult RestoreInOrder(std::initializer_list<TSurface*> surfaces) {
 }  // namespace
 
 TDDResult TDisplay::CreateSurface(std::unique_ptr<TSurface>& field, int width, int height) {
+  ++FGeneration;
   field.reset();
   if (width <= 0 || height <= 0) return TDDResult::Failed;
   field = std::make_unique<TSurface>(width, height);
@@ -30,15 +31,18 @@ TDDResult TDisplay::CreateBackBuffer() {
 }
 
 TDDResult TDisplay::RestoreAll() {
+  ++FGeneration;
   return RestoreInOrder({FDDSPrimary.get(), FDDSBullet.get(), FDDSGauge.get(), FDDSWarior.get(),
                          FDDSAnim.get(), FDDSMap.get(), FDDSBack.get()});
 }
 
 TDDResult TDisplay::RestoreShow1() {
+  ++FGeneration;
   return RestoreInOrder({FDDSPrimary.get(), FDDSShow1.get(), FDDSBack.get()});
 }
 
 TDDResult TDisplay::RestoreShow2() {
+  ++FGeneration;
   return RestoreInOrder({FDDSPrimary.get(), FDDSShow2.get(), FDDSBack.get()});
 }
 

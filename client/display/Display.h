@@ -2,6 +2,7 @@
 // The display device: the screen, the back buffer every picture is composed
 // on, and the off-screen pictures it is composed from. The game window owns
 // one for the life of the program.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -9,6 +10,24 @@
 
 #include "client/display/Surface.h"
 #include "client/world/Geometry.h"  // ScreenWidth x ScreenHeight, the one display mode
+
+// The map with its objects drawn on it, kept for one animation frame. Both
+// change only when a map loads, a surface is made or restored, or the frame
+// flips, so a game frame copies this instead of drawing 1,200 cells again.
+struct TSceneLayer {
+  std::unique_ptr<TSurface> Surface;  // 800x600, made on first use
+  bool Valid = false;
+  // What it was composed from.
+  uint64_t Generation = 0;
+  const TSurface* Map = nullptr;
+  const TSurface* Anim = nullptr;
+  std::array<std::array<uint8_t, MapColumns + 1>, MapRows + 1> Objects{};
+};
+
+struct TSceneCache {
+  bool Enabled = true;      // off: every frame draws map and objects itself
+  TSceneLayer Frames[2];    // one per animation frame
+};
 
 class TDisplay {
 public:
@@ -23,6 +42,12 @@ public:
   std::unique_ptr<TSurface> FDDSShow1;     // title picture 1, 800x600
   std::unique_ptr<TSurface> FDDSShow2;     // title picture 2, 800x600
   std::unique_ptr<TSurface> FDDSMap;       // map picture, 800x600, made by the map loading
+
+  // Bumped whenever a surface is made or restored: kept compositions of
+  // older pictures are stale then.
+  uint64_t FGeneration = 0;
+  TSceneCache FScene;
+
 
   // Called each time a picture has reached the primary surface; the window
   // shows the primary's pixels then.

@@ -1,6 +1,7 @@
 #include "client/display/Render.h"
 
 #include "client/display/SheetGeometry.h"
+#include "client/world/Presence.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -46,6 +47,56 @@ void RenderShow(TDisplay& display, const std::unique_ptr<TSurface>& show, TResto
 
 }  // namespace
 
+namespace {
+
+constexpr TRect WholeScreen{0, 0, ScreenWidth, ScreenHeight};
+
+// Black, the map picture, then each object cell of the current animation
+// frame, onto `dest`. False when a failed restore dropped the picture.
+bool DrawMapAndObjects(TDisplay& display, const TWorld& world, TSurface* dest) {
+  const TRestore restore = &TDisplay::RestoreAll;
+  const TSurface* map = display.FDDSMap.get();
+  const TSurface* anim = display.FDDSAnim.get();
+  if (!Draw(display, restore, [&] { return FillSurface(dest, 0); })) return false;
+  if (!Draw(display, restore, [&] { return BltFast(dest, 0, 0, map, WholeScreen, TBltKey::Opaque); }))
+    return false;
+  for (int r = 1; r <= MapRows; ++r) {
+    for (int c = 1; c <= MapColumns; ++c) {
+      const int value = world.FObjects[r][c];
+      if (value == 0) continue;
+      const TRect cell = Sheet::ObjectCellOf(value, world.FTileFrame);
+      if (!Draw(display, restore, [&] {
+            return BltFast(dest, CellSize * (c - 1), CellSize * (r - 1), anim, cell, TBltKey::SourceKey);
+          }))
+        return false;
+    }
+  }
+  return true;
+}
+
+// A lost sheet must go through the restore rule, so it makes the layer stale.
+bool LayerIsCurrent(const TSceneLayer& layer, const TDisplay& display, const TWorld& world) {
+  const TSurface* map = display.FDDSMap.get();
+  const TSurface* anim = display.FDDSAnim.get();
+  return layer.Valid && layer.Generation == display.FGeneration && layer.Map == map && layer.Anim == anim &&
+         !(map && map->FLost) && !(anim && anim->FLost) && layer.Objects == world.FObjects;
+}
+
+bool ComposeLayer(TDisplay& display, const TWorld& world, TSceneLayer& layer) {
+  layer.Valid = false;
+  if (!layer.Surface) layer.Surface = std::make_unique<TSurface>(ScreenWidth, ScreenHeight);
+  if (!DrawMapAndObjects(display, world, layer.Surface.get())) return false;
+  // After any restore the drawing went through, so that it counts as seen.
+  layer.Generation = display.FGeneration;
+  layer.Map = display.FDDSMap.get();
+  layer.Anim = display.FDDSAnim.get();
+  layer.Objects = world.FObjects;
+  layer.Valid = true;
+  return true;
+}
+
+}  // namespace
+
 void Render(TDisplay& display, const TWorld& world, TGameTimers& timers) {
   timers.EnableTimer1IfOff();
   timers.EnableTimer2IfOff();
@@ -54,26 +105,20 @@ void Render(TDisplay& display, const TWorld& world, TGameTimers& timers) {
   TSurface* back = display.FDDSBack.get();
   if (!back) return;
   const TRestore restore = &TDisplay::RestoreAll;
-  const TSurface* map = display.FDDSMap.get();
-  const TSurface* anim = display.FDDSAnim.get();
   const TSurface* bullet = display.FDDSBullet.get();
   const TSurface* gauge = display.FDDSGauge.get();
   const TSurface* warior = display.FDDSWarior.get();
 
-  if (!Draw(display, restore, [&] { return FillSurface(back, 0); })) return;
-  if (!Draw(display, restore, [&] { return BltFast(back, 0, 0, map, {0, 0, ScreenWidth, ScreenHeight}, TBltKey::Opaque); }))
+  // The map and its objects: copied whole from the kept layer, which covers
+  // the frame, so no fill is needed; or drawn here as they always were.
+  if (display.FScene.Enabled && world.FTileFrame <= 1) {
+    TSceneLayer& layer = display.FScene.Frames[world.FTileFrame];
+    if (!LayerIsCurrent(layer, display, world) && !ComposeLayer(display, world, layer)) return;
+    const TSurface* scene = layer.Surface.get();
+    if (!Draw(display, restore, [&] { return BltFast(back, 0, 0, scene, WholeScreen, TBltKey::Opaque); }))
+      return;
+  } else if (!DrawMapAndObjects(display, world, back)) {
     return;
-
-  for (int r = 1; r <= MapRows; ++r) {
-    for (int c = 1; c <= MapColumns; ++c) {
-      const int value = world.FObjects[r][c];
-      if (value == 0) continue;
-      const TRect cell = Sheet::ObjectCellOf(value, world.FTileFrame);
-      if (!Draw(display, restore, [&] {
-            return BltFast(back, CellSize * (c - 1), CellSize * (r - 1), anim, cell, TBltKey::SourceKey);
-          }))
-        return;
-    }
   }
 
   for (int i = 1; i <= MaxBulletSlot; ++i) {
@@ -99,7 +144,7 @@ void Render(TDisplay& display, const TWorld& world, TGameTimers& timers) {
 
   for (int p = 1; p <= MaxSlot; ++p) {
     const TPlayerState& player = world.Players[p];
-    if (player.Health == 0) continue;
+    if (player.Health == 0 || !IsPresent(world, p)) continue;
     const TRect cell = Sheet::PlayerCell(player.Dir, player.Firing, player.Step, player.Team);
     if (!Draw(display, restore, [&] { return BltFast(back, player.X, player.Y, warior, cell, TBltKey::SourceKey); }))
       return;

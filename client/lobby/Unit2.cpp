@@ -6,12 +6,14 @@
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 
 #include "client/net/ClientConnection.h"
+#include "client/net/DottedAddress.h"
 #include "platform/Cp1251.h"
 #include "platform/Reporter.h"
 #include "platform/WindowFonts.h"
@@ -31,13 +33,18 @@ const char* const HelpLines[] = {
     "Совет: стреляйте одиночными.",
 };
 
-QPlainTextEdit* BlackMemo(QWidget* parent) {
-  auto* memo = new QPlainTextEdit(parent);
-  QPalette p = memo->palette();
+// Black with bold yellow text, like the information boxes.
+void BlackLook(QWidget* widget) {
+  QPalette p = widget->palette();
   p.setColor(QPalette::Base, Qt::black);
   p.setColor(QPalette::Text, Qt::yellow);
-  memo->setPalette(p);
-  memo->setFont(WindowFont("MS Sans Serif", 11, true));
+  widget->setPalette(p);
+  widget->setFont(WindowFont("MS Sans Serif", 11, true));
+}
+
+QPlainTextEdit* BlackMemo(QWidget* parent) {
+  auto* memo = new QPlainTextEdit(parent);
+  BlackLook(memo);
   memo->setLineWrapMode(QPlainTextEdit::NoWrap);
   return memo;
 }
@@ -96,19 +103,25 @@ TForm2::TForm2(TWorld& world, TClientConnection& connection, TErrorReporter& rep
   Edit1->setGeometry(24, 32, 265, 21);
   Button1 = Button("Connect", Panel2, 24, 56, 73, 25);
   Button2 = Button("Search server", Panel2, 120, 56, 73, 25);
-  Button2->setEnabled(false);  // never enabled
   Button3 = Button("OK", Panel2, 216, 56, 73, 25);
   Button3->setEnabled(false);
   Label2 = Label("", Panel2, 24, 88, 265, 13);
   Memo1 = BlackMemo(Panel2);
   Memo1->setGeometry(24, 112, 265, 89);
   Label5 = Label("v0.3b 24.11.2004", Panel2, 32, 200, 84, 13);
+  // Page 2 has no free room: the found servers take Memo1's place, which
+  // stays empty until a handshake fills it.
+  ListBox1 = new QListWidget(Panel2);
+  ListBox1->setGeometry(Memo1->geometry());
+  BlackLook(ListBox1);
+  ListBox1->hide();
   setTabOrder(Edit1, Button1);
   setTabOrder(Button1, Button2);
   setTabOrder(Button2, Button3);
   setTabOrder(Button3, Memo1);
+  setTabOrder(Memo1, ListBox1);
 
-  // No default button: Enter and Escape must not close the lobby.
+  // No default button: Enter must not close the lobby.
   for (QPushButton* b : {Button4, Button5, Button6, Button1, Button2, Button3}) {
     b->setAutoDefault(false);
     b->setDefault(false);
@@ -117,7 +130,12 @@ TForm2::TForm2(TWorld& world, TClientConnection& connection, TErrorReporter& rep
   connect(Button5, &QPushButton::clicked, this, &TForm2::Button5Click);
   connect(Button6, &QPushButton::clicked, this, &TForm2::Button6Click);
   connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+  connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
   connect(Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
+  connect(ListBox1, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem* item) { ListBox1Click(ListBox1->row(item)); });
+  connect(ListBox1, &QListWidget::itemActivated, this,
+          [this](QListWidgetItem* item) { ListBox1Click(ListBox1->row(item)); });
 
   FPreview = QImage(60, 65, QImage::Format_ARGB32);
   FPreview.fill(Qt::transparent);
@@ -177,7 +195,36 @@ void TForm2::Button6Click() {
 }
 
 void TForm2::Button1Click() {
-  FConnection.Connect(Utf8ToCp1251(Edit1->text().toStdString()));
+  const std::string address = Utf8ToCp1251(Edit1->text().toStdString());
+  // A found server's port goes with its address while Edit1 still holds it.
+  std::optional<quint16> port;
+  if (FPicked && address == FormatDottedIPv4(FPicked->Address)) port = FPicked->Port;
+  Label2->clear();
+  FConnection.Connect(address, port);
+}
+
+void TForm2::Button2Click() {
+  if (FSearch.Running()) return;
+  Button2->setEnabled(false);
+  Label2->setText("Поиск серверов...");
+  FSearch.Start(SearchTargetsHere(), [this](const std::vector<TFoundServer>& servers) { SearchDone(servers); });
+}
+
+void TForm2::SearchDone(const std::vector<TFoundServer>& servers) {
+  Button2->setEnabled(true);
+  FFound = servers;
+  ListBox1->clear();
+  for (const TFoundServer& server : servers) ListBox1->addItem(QString::fromStdString(FoundServerRow(server)));
+  ListBox1->setVisible(!servers.empty());
+  Memo1->setVisible(servers.empty());
+  Label2->setText(servers.empty() ? QString("Серверы не найдены")
+                                  : QString("Найдено серверов: %1").arg(servers.size()));
+}
+
+void TForm2::ListBox1Click(int row) {
+  if (row < 0 || row >= static_cast<int>(FFound.size())) return;
+  FPicked = FFound[static_cast<std::size_t>(row)];
+  Edit1->setText(QString::fromStdString(FormatDottedIPv4(FPicked->Address)));
 }
 
 void TForm2::Button3Click() {
@@ -185,11 +232,26 @@ void TForm2::Button3Click() {
   if (FWorld.FCallsign != "0") FWorld.FGameRunning = 1;
 }
 
+void TForm2::reject() {
+  FSearch.Stop();
+  FConnection.SendToDisconnect();
+  done(QuitResult);
+}
+
 void TForm2::ServerFound(const std::string& status, const std::vector<std::string>& lines) {
+  // From now on only OK leads on: no further search, the information in view.
+  FSearch.Stop();
+  Button2->setEnabled(false);
+  ListBox1->hide();
+  Memo1->show();
   Label2->setText(QString::fromStdString(status));
   QStringList text;
   for (const auto& line : lines) text << QString::fromStdString(line);
   Memo1->setPlainText(text.join('\n'));
   Button3->setEnabled(true);
   Button1->setEnabled(false);
+}
+
+void TForm2::ConnectFailed(TConnectFailure failure) {
+  Label2->setText(QString::fromStdString(ConnectFailureText(failure)));
 }

@@ -3,12 +3,18 @@
 #include <QDialog>
 #include <QImage>
 
+#include <optional>
+#include <vector>
+
+#include "client/net/DiscoveryRound.h"
+#include "client/net/LanSearch.h"
 #include "client/net/ServerMessages.h"
 #include "client/world/World.h"
 #include "platform/LineList.h"
 
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QWidget;
@@ -18,6 +24,10 @@ class TErrorReporter;
 class TForm2 : public QDialog, public TLobbyView {
   Q_OBJECT
 public:
+  // The dialog's result when the player left with Escape or the window
+  // system's close: the game window ends the program.
+  static constexpr int QuitResult = 2;
+
   // imageBuf: the whole player sheet, where the previews come from (may be null).
   TForm2(TWorld& world, TClientConnection& connection, TErrorReporter& reporter,
          const QImage* imageBuf, QWidget* parent = nullptr);
@@ -27,10 +37,14 @@ public:
   void Button5Click();  // CounterTerrorists: team "1" and its preview
   void Button6Click();  // OK on the team page: on to the connect page
   void Button1Click();  // Connect: tries the address in Edit1
+  void Button2Click();  // Search server: asks the LAN, lists the answers in ListBox1
+  void ListBox1Click(int row);  // a found server: its address into Edit1, its port for Connect
   void Button3Click();  // OK: closes the lobby; the game runs once a slot was given
 
   // The handshake's texts; OK on, Connect off.
   void ServerFound(const std::string& status, const std::vector<std::string>& lines) override;
+  // Why a Connect failed, into Label2.
+  void ConnectFailed(TConnectFailure failure) override;
 
   QWidget* Panel1;        // team page, shown first
   QLabel* Label1;         // instruction: choose a team and press OK
@@ -46,27 +60,33 @@ public:
   QLabel* Label3;         // "IP", the caption of Edit1
   QLineEdit* Edit1;       // server address: settings.txt's first line, else 127.0.0.1
   QPushButton* Button1;   // Connect; disabled once the handshake arrives
-  QPushButton* Button2;   // "Search server": never enabled
+  QPushButton* Button2;   // "Search server": the LAN search; off while one runs and after the handshake
   QPushButton* Button3;   // OK: leaves the lobby; enabled by the handshake
-  QLabel* Label2;         // status: "server found, press OK"
+  QLabel* Label2;         // status: server found, a failed Connect's reason, the search's outcome
   QPlainTextEdit* Memo1;  // the handshake's map, player count and callsign
   QLabel* Label5;         // version caption
+  QListWidget* ListBox1;  // found servers, in Memo1's place until the handshake
   TLineList ComboBox1;  // the lines of settings.txt
 
   QImage FPreview;  // Image1's picture, 60x65
 
-  // Escape and the window system's close do nothing: only OK leaves.
-  void reject() override {}
+  // Escape and the window system's close: the leave line when connected,
+  // then the dialog ends with QuitResult.
+  void reject() override;
 
 protected:
   void showEvent(QShowEvent* event) override;  // runs FormActivate on the first showing
 
 private:
   void CopyPreview(int sourceTop);  // 60x60 of the player sheet from row sourceTop into Image1
+  void SearchDone(const std::vector<TFoundServer>& servers);  // the round's servers into ListBox1
 
   TWorld& FWorld;                   // FTeam, FBaseDir, FCallsign, FGameRunning
   TClientConnection& FConnection;   // the game window's ClientSocket1
   TErrorReporter& FReporter;        // error boxes
   const QImage* FImageBuf;          // the game window's ImageBuf: the player sheet
   bool FActivated = false;          // FormActivate has run
+  TLanSearch FSearch;               // Button2's search
+  std::vector<TFoundServer> FFound;  // ListBox1's rows
+  std::optional<TFoundServer> FPicked;  // the row clicked last; its port goes with its address
 };

@@ -3,28 +3,37 @@
 #include <QHostAddress>
 #include <QTcpSocket>
 
-#include <arpa/inet.h>
-
+#include "client/net/DottedAddress.h"
 #include "platform/Reporter.h"
 
 namespace {
 
-// Four dotted decimal numbers and nothing else: no host names, no spaces.
-bool IsDottedIPv4(const std::string& address) {
-  in_addr parsed{};
-  return inet_pton(AF_INET, address.c_str(), &parsed) == 1;
+// Only what happens before the connection is made.
+TConnectFailure FailureOf(QAbstractSocket::SocketError error) {
+  switch (error) {
+    case QAbstractSocket::ConnectionRefusedError: return TConnectFailure::Refused;
+    case QAbstractSocket::NetworkError:  // no route to the host or its network
+    case QAbstractSocket::SocketTimeoutError: return TConnectFailure::NoAnswer;
+    default: return TConnectFailure::Other;
+  }
 }
 
 }  // namespace
 
 TClientConnection::TClientConnection(TWorld& world, TErrorReporter& reporter, QObject* parent)
-    : QObject(parent), FWorld(world), FReporter(reporter) {}
+    : QObject(parent), FWorld(world), FReporter(reporter) {
+  FClock.start();
+  FAttemptTimer.setSingleShot(true);
+  FAttemptTimer.setInterval(ConnectTimeoutMs);
+  connect(&FAttemptTimer, &QTimer::timeout, this, &TClientConnection::AttemptTimedOut);
+}
 
 bool TClientConnection::Active() const {
   return FSocket && FSocket->state() == QAbstractSocket::ConnectedState;
 }
 
 void TClientConnection::MakeInactive() {
+  FAttemptTimer.stop();
   if (!FSocket) return;
   // Cut loose first, so nothing more from this socket is ever applied.
   FSocket->disconnect(this);
@@ -33,23 +42,34 @@ void TClientConnection::MakeInactive() {
   FSocket = nullptr;
 }
 
-void TClientConnection::Connect(const std::string& address) {
+void TClientConnection::Failed(TConnectFailure failure) {
+  if (FLobby) FLobby->ConnectFailed(failure);
+}
+
+void TClientConnection::Connect(const std::string& address, std::optional<quint16> port) {
   MakeInactive();
   FFramer = TFramer(TFramerRole::Client);
-  if (!IsDottedIPv4(address)) return;
+  const std::optional<uint32_t> host = ParseDottedIPv4(address);
+  if (!host) {
+    Failed(TConnectFailure::NotAnAddress);
+    return;
+  }
 
   auto* socket = new QTcpSocket(this);
   socket->setReadBufferSize(ReadBufferSize);
   connect(socket, &QTcpSocket::readyRead, this, &TClientConnection::ClientSocket1Read);
   connect(socket, &QTcpSocket::errorOccurred, this, &TClientConnection::ClientSocket1Error);
+  connect(socket, &QTcpSocket::connected, this, [this] { FAttemptTimer.stop(); });
   FSocket = socket;
-  socket->connectToHost(QHostAddress(QString::fromStdString(address)), FPort);
+  FAttemptTimer.start();
+  socket->connectToHost(QHostAddress(*host), port.value_or(FPort));
 }
 
 void TClientConnection::ClientSocket1Read() {
   if (!FSocket) return;
   const QByteArray bytes = FSocket->readAll();
-  for (const std::string& message : FFramer.Feed(std::string_view(bytes.constData(), bytes.size()))) {
+  const std::string_view read(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  for (const std::string& message : FFramer.Feed(read, FClock.elapsed())) {
     if (HandleServerMessage(FWorld, message, FLobby) == TServerMessageResult::Overloaded) {
       MakeInactive();
       FReporter.ShowMessage("Сервер перегружен");
@@ -58,9 +78,17 @@ void TClientConnection::ClientSocket1Read() {
   }
 }
 
-void TClientConnection::ClientSocket1Error() {
-  // Silent: no message, nothing retried. The lobby keeps Connect enabled.
+void TClientConnection::ClientSocket1Error(QAbstractSocket::SocketError error) {
+  // No message box and nothing retried; the lobby keeps Connect enabled and
+  // hears why only when the connection was never made.
+  const bool attempting = FAttemptTimer.isActive();
   MakeInactive();
+  if (attempting) Failed(FailureOf(error));
+}
+
+void TClientConnection::AttemptTimedOut() {
+  MakeInactive();
+  Failed(TConnectFailure::NoAnswer);
 }
 
 void TClientConnection::SendText(std::string_view text) {

@@ -2,6 +2,7 @@
 
 #include "client/world/Bases.h"
 #include "client/world/Bullets.h"
+#include "client/world/Presence.h"
 #include "platform/Cp1251.h"
 #include "platform/FileNames.h"
 
@@ -53,6 +54,7 @@ void ApplyStateLine(TWorld& world, const TStateLine& line) {
   p.Team = Low8(line.Team);
   p.Firing = Low8(line.Firing);
   p.Health = Low8(line.Health);
+  HeardFrom(world, line.Slot);
   if (p.Firing == 1) CreateBullet(world, p.X, p.Y, p.Team, p.Dir, static_cast<uint8_t>(line.Slot));
 }
 

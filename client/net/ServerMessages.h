@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "client/net/ConnectFailure.h"
 #include "client/world/World.h"
 #include "protocol/Messages.h"
 
@@ -14,6 +15,8 @@ public:
   virtual ~TLobbyView() = default;
   // Status line and the information lines (UTF-8); OK enabled, Connect disabled.
   virtual void ServerFound(const std::string& status, const std::vector<std::string>& lines) = 0;
+  // A Connect came to nothing before the connection was made; by default unsaid.
+  virtual void ConnectFailed(TConnectFailure) {}
 };
 
 enum class TServerMessageResult {

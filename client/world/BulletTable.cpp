@@ -28,10 +28,10 @@ struct TTargets {
   int Count = 0;
   int64_t Left = INT64_MAX, Top = INT64_MAX, Right = INT64_MIN, Bottom = INT64_MIN;
 
-  explicit TTargets(const TPlayerTable& players) {
+  TTargets(const TPlayerTable& players, const TSlotMask& allowed) {
     for (int j = 1; j <= MaxSlot; ++j) {
       const TPlayerState& p = players[j];
-      if (p.Health == 0) continue;
+      if (p.Health == 0 || !allowed[j]) continue;
       const TBox box{p.X, p.Y, int64_t{p.X} + HitBoxWidth, int64_t{p.Y} + HitBoxHeight, j};
       Boxes[Count++] = box;
       Left = std::min(Left, box.Left);
@@ -88,8 +88,8 @@ bool TBulletTable::Create(TPoint start, uint8_t team, uint8_t dir, uint8_t owner
   return false;
 }
 
-int TBulletTable::HitPass(TPlayerTable& players, uint8_t scorer) {
-  TTargets targets(players);
+int TBulletTable::HitPass(TPlayerTable& players, const TSlotMask& allowed, uint8_t scorer, TEventList* events) {
+  TTargets targets(players, allowed);
   int scored = 0;
   if (targets.Count == 0) return scored;
   for (int i = 1; i <= MaxBulletSlot; ++i) {
@@ -101,6 +101,7 @@ int TBulletTable::HitPass(TPlayerTable& players, uint8_t scorer) {
     p.Health = p.Health > Damage ? static_cast<uint8_t>(p.Health - Damage) : 0;
     b.Free = 1;
     if (b.Owner == scorer) ++scored;
+    if (events) events->Add({TEventKind::Hit, static_cast<uint8_t>(slot), b.X, b.Y});
     if (p.Health == 0) {
       targets.Remove(slot);
       if (targets.Count == 0) return scored;
@@ -136,8 +137,9 @@ void TBulletTable::FlightPass(const TGrid& passable) {
   }
 }
 
-int TBulletTable::Pass(TPlayerTable& players, const TGrid& passable, uint8_t scorer) {
-  const int scored = HitPass(players, scorer);
+int TBulletTable::Pass(TPlayerTable& players, const TSlotMask& targets, const TGrid& passable, uint8_t scorer,
+                       TEventList* events) {
+  const int scored = HitPass(players, targets, scorer, events);
   FlightPass(passable);
   return scored;
 }

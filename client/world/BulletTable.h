@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "client/world/Events.h"
 #include "client/world/Geometry.h"
 #include "client/world/Grid.h"
 #include "client/world/PlayerState.h"
@@ -23,6 +24,8 @@ struct TBullet {
 };
 
 using TPlayerTable = std::array<TPlayerState, MaxSlot + 1>;
+// One flag per slot 0..MaxSlot.
+using TSlotMask = std::array<bool, MaxSlot + 1>;
 
 // Where a shot from a player at (x, y) starts, with spread s (-9..4) across
 // its line of flight: 12 pixels beyond the sprite's edge. None for a
@@ -39,13 +42,15 @@ public:
   bool Create(TPoint start, uint8_t team, uint8_t dir, uint8_t owner);
 
   // Once per tick: every bullet in flight is tested against the live players
-  // 1..MaxSlot (a hit costs the target 5 health and frees the bullet), then
-  // every bullet moves 20 pixels or is freed. Returns how many hits bullets
-  // of slot `scorer` made.
-  int Pass(TPlayerTable& players, const TGrid& passable, uint8_t scorer);
+  // 1..MaxSlot that `targets` allows (a hit costs the target 5 health and
+  // frees the bullet), then every bullet moves 20 pixels or is freed.
+  // Returns how many hits bullets of slot `scorer` made; each hit is noted
+  // in `events` when given.
+  int Pass(TPlayerTable& players, const TSlotMask& targets, const TGrid& passable, uint8_t scorer,
+           TEventList* events = nullptr);
 
 private:
-  int HitPass(TPlayerTable& players, uint8_t scorer);
+  int HitPass(TPlayerTable& players, const TSlotMask& targets, uint8_t scorer, TEventList* events);
   void FlightPass(const TGrid& passable);
 
   std::array<TBullet, MaxBulletSlot + 1> FSlots{};

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "client/world/Presence.h"
+
 namespace {
 
 constexpr int32_t MaxMoney = 100;
@@ -15,10 +17,15 @@ void CreateBullet(TWorld& world, int32_t x, int32_t y, uint8_t team, uint8_t dir
   const int32_t a = static_cast<int32_t>(world.FSpread.Next(5));
   const int32_t b = static_cast<int32_t>(world.FSpread.Next(10));
   const std::optional<TPoint> start = BulletStart(x, y, dir, a - b);
+  world.FEvents.Add({TEventKind::Shot, owner, x, y});
   if (start) world.Bullets.Create(*start, team, dir, owner);
 }
 
 void PoletPuli(TWorld& world) {
-  const int scored = world.Bullets.Pass(world.Players, world.FPassable, world.FMySlot);
+  const TPlayerState& me = world.LocalPlayer();
+  const bool wasAlive = me.Health != 0;
+  const int scored =
+      world.Bullets.Pass(world.Players, PresentSlots(world), world.FPassable, world.FMySlot, &world.FEvents);
+  if (wasAlive && me.Health == 0) world.FEvents.Add({TEventKind::Death, world.FMySlot, me.X, me.Y});
   if (world.FMoney < MaxMoney) world.FMoney = std::min(MaxMoney, world.FMoney + scored);
 }

@@ -37,7 +37,10 @@ TMoveCommand HeldKeys(const TWorld& world) {
 void Shoot(TWorld& world, TMoveState& s) {
   if (!world.FKeyFire) return;
   s.Step = Toggle(s.Step);
-  if (world.FAmmo == 0) return;
+  if (world.FAmmo == 0) {
+    world.FEvents.Add({TEventKind::DryFire, world.FMySlot, s.X, s.Y});
+    return;
+  }
   s.Firing = 1;
   CreateBullet(world, s.X, s.Y, world.LocalPlayer().Team, s.Dir, world.FMySlot);
   --world.FAmmo;
@@ -46,6 +49,7 @@ void Shoot(TWorld& world, TMoveState& s) {
 }  // namespace
 
 TStateLine GameTick(TWorld& world) {
+  ++world.FTick;
   world.FBulletFrame = Toggle(world.FBulletFrame);
   PoletPuli(world);
 

@@ -3,7 +3,7 @@
 #include "client/world/World.h"
 #include "protocol/StateLine.h"
 
-// In order: flips the bullet frame, the bullet pass (PoletPuli), the shot,
-// the move. Returns the state line of this tick; sending it and drawing the
+// In order: counts the tick, flips the bullet frame, the bullet pass
+// (PoletPuli), the shot, the move. Returns the state line of this tick; sending it and drawing the
 // frame are the caller's.
 TStateLine GameTick(TWorld& world);

@@ -21,7 +21,10 @@ TKeyDownResult KeyDown(TWorld& world, uint16_t key) {
     case VkRight: world.FKeyRight = 1; break;
     case VkLeft: world.FKeyLeft = 1; break;
     case VkSpace:
-      if (!world.FJumping && CanStartJump(world.Map(), me.X, me.Y)) world.FJumping = 1;
+      if (!world.FJumping && CanStartJump(world.Map(), me.X, me.Y)) {
+        world.FJumping = 1;
+        world.FEvents.Add({TEventKind::Jump, world.FMySlot, me.X, me.Y});
+      }
       break;
     default: break;
   }
@@ -46,7 +49,9 @@ void KeyUp(TWorld& world, uint16_t key) {
 
 void KeyPress(TWorld& world, uint8_t character) {
   const TPlayerState& me = world.LocalPlayer();
-  if (IsBuyKey(character) && InsideBase(world.FTeam, me.X, me.Y)) world.FAmmo = FullAmmo;
+  if (!IsBuyKey(character) || !InsideBase(world.FTeam, me.X, me.Y)) return;
+  world.FAmmo = FullAmmo;
+  world.FEvents.Add({TEventKind::Purchase, world.FMySlot, me.X, me.Y});
 }
 
 void HalfSecondTick(TWorld& world) {
@@ -60,4 +65,5 @@ void HalfSecondTick(TWorld& world) {
   const TPoint place = RespawnPlace(world.FTeam);
   me.X = place.X;
   me.Y = place.Y;
+  world.FEvents.Add({TEventKind::Respawn, world.FMySlot, me.X, me.Y});
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "client/world/BulletTable.h"
+#include "client/world/Events.h"
 #include "client/world/Geometry.h"
 #include "client/world/Grid.h"
 #include "client/world/MapView.h"
@@ -45,8 +46,22 @@ struct TWorld {
   TBulletTable Bullets;
 
   TSpreadRandom FSpread;  // starts from the same state on every run
+  TEventList FEvents;     // what happened since the window last took them (Events.h)
+
+  // The world's own clock, in game ticks run so far, and the tick at which
+  // each slot's last state line arrived (-1: never). A player gone silent is
+  // neither drawn nor hit (Presence.h).
+  uint32_t FTick = 0;
+  std::array<int64_t, MaxSlot + 1> FHeardAtTick = MakeNeverHeard();
 
   TPlayerState& LocalPlayer() { return Players[FMySlot]; }
   const TPlayerState& LocalPlayer() const { return Players[FMySlot]; }
   TMapView Map() const { return TMapView{FPassable, FLadder}; }
+
+private:
+  static std::array<int64_t, MaxSlot + 1> MakeNeverHeard() {
+    std::array<int64_t, MaxSlot + 1> never{};
+    never.fill(-1);
+    return never;
+  }
 };

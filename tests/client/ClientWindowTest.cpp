@@ -17,6 +17,8 @@
 #include "tests/support/Files.h"
 #include "tests/support/HeadlessServer.h"
 #include "tests/support/LobbyJoin.h"
+#include "tests/support/TestClient.h"
+#include "client/world/Presence.h"
 #include "tests/support/MapBuilder.h"
 
 namespace {
@@ -47,13 +49,16 @@ uint16_t ScreenPixel(const TForm1& form, int x, int y) {
   return form.FDisplay.PrimaryPixels()[y * form.FDisplay.PrimaryWidth() + x];
 }
 
-void Press(QWidget* w, int key, const QString& text = {}, bool repeat = false) {
+// time: the window system's timestamp, in milliseconds.
+void Press(QWidget* w, int key, const QString& text = {}, bool repeat = false, ulong time = 0) {
   QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, text, repeat);
+  e.setTimestamp(time);
   QApplication::sendEvent(w, &e);
 }
 
-void Release(QWidget* w, int key, bool repeat = false) {
+void Release(QWidget* w, int key, bool repeat = false, ulong time = 0) {
   QKeyEvent e(QEvent::KeyRelease, key, Qt::NoModifier, QString(), repeat);
+  e.setTimestamp(time);
   QApplication::sendEvent(w, &e);
 }
 
@@ -105,6 +110,31 @@ private slots:
     }
   }
 
+  void optionsAreReadOrRefused() {
+    struct TCase {
+      std::vector<std::string> Args;
+      bool Ok;
+      TScaleMode Scale;
+      bool Windowed;
+    } cases[] = {
+        {{}, true, TScaleMode::Fit, false},
+        {{"--scale", "integer", "--windowed"}, true, TScaleMode::Integer, true},
+        {{"--scale", "fit"}, true, TScaleMode::Fit, false},
+        {{"--scale", "2"}, false, {}, false},
+        {{"--scale"}, false, {}, false},
+        {{"--port", "0"}, false, {}, false},
+    };
+    for (const TCase& c : cases) {
+      std::string error;
+      const auto options = ParseClientOptions(c.Args, &error);
+      QCOMPARE(options.has_value(), c.Ok);
+      QCOMPARE(error.empty(), c.Ok);
+      if (!options) continue;
+      QCOMPARE(options->Scale, c.Scale);
+      QCOMPARE(options->Windowed, c.Windowed);
+    }
+  }
+
   void titleStagesThenTheLobby() {
     auto form = MakeForm();
     int lobbies = 0;
@@ -136,16 +166,51 @@ private slots:
     QCOMPARE(ScreenPixel(*form, 400, 300), ColorRefTo565(Rgb(255, 0, 0)));  // still the title
   }
 
+  // Held Enter keeps firing through X11's auto-repeat, whose releases Qt
+  // mostly flags, and now and then reports as real key-ups followed by the
+  // repeat's press at the same timestamp.
   void enterHeldThroughAutoRepeatKeepsFiring() {
     auto form = MakeForm();
-    Press(form.get(), Qt::Key_Return);
-    for (int i = 0; i < 3; ++i) {
-      Release(form.get(), Qt::Key_Return, true);
+    form->FWorld->FCallsign = "1";
+    Press(form.get(), Qt::Key_Return, {}, false, 1000);
+    form->FWorld->Players[1].Firing = 1;  // as the next tick sets it
+    for (ulong time = 1660; time < 1900; time += 40) {
+      const bool flagged = time % 80 == 20;  // every other pair comes unflagged
+      Release(form.get(), Qt::Key_Return, flagged, time);
+      QTest::qWait(5);  // a tick may fall in between
       QCOMPARE(int(form->FWorld->FKeyFire), 1);
-      Press(form.get(), Qt::Key_Return, {}, true);
+      Press(form.get(), Qt::Key_Return, {}, true, time);
     }
-    Release(form.get(), Qt::Key_Return);
+    QTest::qWait(TForm1::RepeatPairWaitMs + 20);
+    QCOMPARE(int(form->FWorld->FKeyFire), 1);
+    QCOMPARE(int(form->FWorld->Players[1].Firing), 1);
+
+    // The real release counts once no press came with it.
+    Release(form.get(), Qt::Key_Return, false, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(int(form->FWorld->FKeyFire), 0, 1000);
+    QCOMPARE(int(form->FWorld->Players[1].Firing), 0);
+    QVERIFY(FReporter.FErrors.empty());
+  }
+
+  // A waiting key-up counts before any other key, and a new press of the
+  // same key later is a new press.
+  void aReleaseCountsBeforeTheNextKey() {
+    auto form = MakeForm();
+    form->FWorld->FCallsign = "1";
+    Press(form.get(), Qt::Key_Return, {}, false, 100);
+    Release(form.get(), Qt::Key_Return, false, 200);
+    Press(form.get(), Qt::Key_Right, {}, false, 200);
     QCOMPARE(int(form->FWorld->FKeyFire), 0);
+    QCOMPARE(int(form->FWorld->FKeyRight), 1);
+
+    // Released and pressed again a moment later: a key-up between.
+    Press(form.get(), Qt::Key_Return, {}, false, 300);
+    form->FWorld->Players[1].Firing = 1;
+    Release(form.get(), Qt::Key_Return, false, 400);
+    Press(form.get(), Qt::Key_Return, {}, false, 401);
+    QCOMPARE(int(form->FWorld->Players[1].Firing), 0);
+    QCOMPARE(int(form->FWorld->FKeyFire), 1);
+    QVERIFY(FReporter.FErrors.empty());
   }
 
   void theBuyKeyInBothLayouts() {
@@ -166,6 +231,54 @@ private slots:
     Press(form.get(), Qt::Key_Escape);
     QVERIFY(!form->isVisible());
     QVERIFY(FReporter.FErrors.empty());
+  }
+
+  // Escape or the window system's close in the real modal lobby ends the
+  // game window, so no window can keep the player in.
+  void leavingTheLobbyEndsTheProgram_data() {
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Escape") << true;
+    QTest::newRow("window close") << false;
+  }
+  void leavingTheLobbyEndsTheProgram() {
+    QFETCH(bool, escape);
+    auto form = MakeForm();
+    form->FShowLobby = [escape](TForm2& lobby) {
+      QTimer::singleShot(0, &lobby, [&lobby, escape] {
+        if (escape)
+          QTest::keyClick(&lobby, Qt::Key_Escape);
+        else
+          lobby.close();
+      });
+      lobby.exec();
+    };
+    form->NewGameDlg();
+    QVERIFY(!form->isVisible());
+    QVERIFY(!form->Timer2.isActive());
+    QVERIFY(FReporter.FErrors.empty());
+  }
+
+  // Closed with a slot, the lobby gives way to the game at once: the map
+  // frame and the game timers, with no key pressed. Without a slot nothing.
+  void theGameShowsWhenTheLobbyClosesWithASlot_data() {
+    QTest::addColumn<bool>("slot");
+    QTest::newRow("slot") << true;
+    QTest::newRow("no slot") << false;
+  }
+  void theGameShowsWhenTheLobbyClosesWithASlot() {
+    QFETCH(bool, slot);
+    auto form = MakeForm();
+    form->FShowLobby = [&form, slot](TForm2& lobby) {
+      form->FWorld->FMapName = "default.map";
+      if (slot) form->FWorld->FCallsign = "1";
+      lobby.Button3Click();
+    };
+    form->NewGameDlg();
+    QVERIFY(form->isVisible());
+    QCOMPARE(form->Timer1.isActive(), slot);
+    QCOMPARE(form->Timer2.isActive(), slot);
+    const TColorRef shown = slot ? Rgb(40, 40, 40) : Rgb(255, 0, 0);  // the map's tiles, else title 1
+    QCOMPARE(ScreenPixel(*form, 400, 300), ColorRefTo565(shown));
   }
 
   void theAnnouncedMapIsLoadedAfterTheLobby() {
@@ -206,9 +319,9 @@ private slots:
     QCOMPARE(int(a->FWorld->FGameRunning), 1);
     QCOMPARE(int(a->FWorld->FPassable.At(100, 100)), 1);
 
-    // Any key starts the ticks; both fall to the screen bottom (54 ticks for a).
-    a->FormKeyDown(0);
-    b->FormKeyDown(0);
+    // The lobby's OK started the ticks; both fall to the screen bottom (54 ticks for a).
+    QVERIFY(a->Timer2.isActive());
+    QVERIFY(b->Timer2.isActive());
     QTRY_COMPARE_WITH_TIMEOUT(b->FWorld->Players[1].Y, 540, 15000);
     QTRY_COMPARE_WITH_TIMEOUT(a->FWorld->Players[2].Y, 540, WaitMs);
     a->FormKeyDown(VkRight);
@@ -223,6 +336,35 @@ private slots:
     QTRY_VERIFY_WITH_TIMEOUT(a->FWorld->Players[2].Health < 100, WaitMs);
     QVERIFY(a->FWorld->FMoney > 0);
     a->FormKeyUp(VkEnter);
+  }
+
+  // A player whose client stops (here it is gone without a leave line) is
+  // taken off the other screens after three silent seconds.
+  void aPlayerWhoseLinesStopVanishes() {
+    THeadlessServer server;
+    QDir(FDir->path()).mkpath("server/maps");
+    QVERIFY(QFile::copy(FDir->filePath("maps/default.map"), FDir->filePath("server/maps/default.map")));
+    QVERIFY(server.StartServer(DORVEX_SERVER_BIN, FDir->filePath("server").toStdString()));
+    TClientOptions options;
+    options.Port = server.FPort;
+    auto a = MakeForm(options);
+    a->FShowLobby = [](TForm2& lobby) { JoinFromLobby(lobby, TLobbyTeam::Terrorists, WaitMs); };
+    a->NewGameDlg();
+    QCOMPARE(int(a->FWorld->FMySlot), 1);
+
+    TTestClient b(server.FPort);
+    QVERIFY(!b.Next().empty());  // its handshake: slot 2
+    const std::string line = "2/400/300/4/0/1/0/100/";
+    b.Send(line);
+    const uint16_t map = ScreenPixel(*a, 430, 330);
+    QTRY_VERIFY_WITH_TIMEOUT(IsPresent(*a->FWorld, 2) && a->FWorld->Players[2].X == 400, WaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(ScreenPixel(*a, 430, 330) != map, WaitMs);  // drawn
+    const uint16_t drawn = ScreenPixel(*a, 430, 330);
+
+    b.Close();  // no leave line: a client that crashed
+    QTRY_VERIFY_WITH_TIMEOUT(!IsPresent(*a->FWorld, 2), 3 * WaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(ScreenPixel(*a, 430, 330) != drawn, WaitMs);
+    QCOMPARE(int(a->FWorld->Players[2].Health), 100);  // kept, only not shown
   }
 };
 

@@ -74,10 +74,21 @@ INSTANTIATE_TEST_SUITE_P(
         TFramerCase{"ServerOverLongAcrossReadsDropped", S,
                     {StateOfLength(256).substr(0, 200), StateOfLength(256).substr(200) + State(2)},
                     {State(2)}},
-        TFramerCase{"ServerGarbageDiscardedAt256", S,
-                    {std::string(255, 'x'), "x", State(1)},
-                    {State(1)}},
-        TFramerCase{"ServerGarbageByteAtATime", S, Bytes(std::string(300, 'x')), {}, 300 - 256},
+        // Split anywhere, an over-long line is still dropped whole and the
+        // lines after it kept: by a 4 KiB read, or right after byte 255.
+        TFramerCase{"ServerOverLongSplitByAReadBuffer", S,
+                    {StateOfLength(4097).substr(0, 4096), StateOfLength(4097).substr(4096) + State(2)},
+                    {State(2)}},
+        TFramerCase{"ServerOverLongSplitAfter255", S,
+                    {StateOfLength(300).substr(0, 255), StateOfLength(300).substr(255, 30),
+                     StateOfLength(300).substr(285) + State(2)},
+                    {State(2)}},
+        // Bytes with no "/" are one message that never ends: nothing is
+        // kept past 255 bytes, and the fields after them close it.
+        TFramerCase{"ServerGarbageClosedByTheNextFields", S,
+                    {std::string(255, 'x'), "x", State(1), State(2)},
+                    {State(2)}},
+        TFramerCase{"ServerGarbageByteAtATime", S, Bytes(std::string(300, 'x')), {}, 0},
 
         // Client role: "id" opens a 4-field handshake line, anything else 8 fields.
         TFramerCase{"ClientHandshakeThenState", C, {Handshake() + State(2)},
@@ -95,9 +106,26 @@ INSTANTIATE_TEST_SUITE_P(
         TFramerCase{"ClientOverLongHandshakeDroppedNextTaken", C,
                     {Handshake(std::string(219, 'm')) + State(3)},
                     {State(3)}},
-        TFramerCase{"ClientGarbageDiscardedAt256", C, {std::string(256, 'x'), State(1)},
-                    {State(1)}}),
+        TFramerCase{"ClientOverLongStateSplitThenHandshake", C,
+                    {StateOfLength(4097).substr(0, 4096), StateOfLength(4097).substr(4096) + Handshake()},
+                    {Handshake()}}),
     [](const ::testing::TestParamInfo<TFramerCase>& info) { return std::string(info.param.Name); });
+
+TEST(FramerTime, AMessageAbandonedForMoreThanASecondIsDropped) {
+  for (const TFramerRole role : {S, C}) {
+    TFramer framer(role);
+    EXPECT_TRUE(framer.Feed("1/730/53", 10000).empty());
+    // Within the second its rest still completes it...
+    EXPECT_EQ(framer.Feed("0/4/0/1/1/100/", 11000), std::vector<std::string>{State(1)});
+    // ...after it, what comes next starts afresh, and so does an over-long
+    // message's tail once it has lapsed.
+    framer.Feed("2/730/53", 20000);
+    EXPECT_EQ(framer.Feed(State(3), 21001), std::vector<std::string>{State(3)});
+    framer.Feed(std::string(300, 'x'), 30000);
+    EXPECT_EQ(framer.Feed(State(4), 31001), std::vector<std::string>{State(4)});
+    EXPECT_EQ(framer.Buffered(), 0u);
+  }
+}
 
 TEST(FramerLengths, PaddedLinesHaveTheLengthsTheTableRelies) {
   EXPECT_EQ(StateOfLength(255).size(), 255u);

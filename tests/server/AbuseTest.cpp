@@ -1,34 +1,42 @@
-// The real ServerDorvex on loopback under hostile connections: ten honest
-// players at 10 Hz keep exact, ordered delivery while others send garbage,
-// over-long text, spoofed callsigns, dribbles and floods, and fill the
-// connection cap; slots come back after a hard close; the server's memory
-// stays bounded; a killed server leaves the clients standing.
+// The real ServerDorvex on loopback under hostile connections. Honest players
+// speak from 127.0.0.1 at 10 Hz throughout; the abusers speak from other
+// loopback addresses (127.0.0.2, ...), as other hosts would, so the limit per
+// address leaves the honest ones alone:
+//  - floods at and past the rate limit, mostly as callsign "0", spoofed
+//    callsigns, garbage, non-readers, and over-long lines split across reads
+//    by an honest player whose next lines must all arrive;
+//  - slowloris connections dribbling bytes, then the whole connection cap
+//    filled: newcomers still get in, and one past the cap is closed;
+//  - a connect storm: a newcomer still gets a slot;
+//  - a killed server leaves the clients standing.
+// Each run checks that every honest line arrives once and in order, the
+// honest p99 latency, the server's kernel send queues and memory, and that
+// the server lives on.
 //
-// DORVEX_ABUSE_SECONDS sets the honest traffic's length (default 30, at least 6).
+// DORVEX_ABUSE_SECONDS sets the flood run's length (default 20, at least 9).
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <sys/epoll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/net/ClientConnection.h"
 #include "platform/Reporter.h"
-#include "protocol/FieldReader.h"
 #include "protocol/Framer.h"
 #include "protocol/Messages.h"
 #include "tests/support/ChildProcess.h"
@@ -39,15 +47,26 @@
 namespace {
 
 constexpr int WaitMs = 5000;
+constexpr int Cap = 64;                         // connections in all
+constexpr int PerAddress = 16;                  // connections from one source address
+constexpr int64_t RateLimit = 50;               // relayed lines/s of one connection...
+constexpr int64_t Burst = 100;                  // ...after a burst of this many
 constexpr int64_t MemoryBoundKb = 100 * 1024;
-constexpr int Cap = 64;
-constexpr int HonestCount = 10;
-constexpr int32_t DribbleMark = -7;  // Y of the dribbler's lines
-constexpr int32_t FloodMark = -9;    // Y of the flooder's lines
+constexpr int64_t SendQueueBound = 256 * 1024;  // bytes in any one of the server's kernel send queues
+constexpr int64_t LatencyBoundUs = 250000;      // honest lines, 99th percentile
+constexpr int64_t Wrap = int64_t(1) << 31;
+constexpr std::size_t Padded = 250;             // bytes of a padded state line
+// Receive buffer of a connection that never reads. It only listens: one
+// that also sends loses the acknowledgements of what it sends with what the
+// kernel prunes, and its own stream stalls.
+constexpr int SlowReader = 4096;
 
-int TrafficSeconds() {
+const std::string HonestHost = "127.0.0.1";
+std::string Host(int n) { return "127.0.0." + std::to_string(n); }
+
+int FloodSeconds() {
   const char* text = std::getenv("DORVEX_ABUSE_SECONDS");
-  return text ? std::clamp(std::atoi(text), 6, 120) : 30;  // below 6 s no try beyond the cap fits
+  return text ? std::clamp(std::atoi(text), 9, 120) : 20;  // below 9 s the over-long kinds do not all come round
 }
 
 // Closes with a reset, as a killed process's socket would.
@@ -72,29 +91,28 @@ bool ReadSome(int fd, std::string& into) {
   return true;
 }
 
-bool SendAll(int fd, const std::string& bytes) {
-  return send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT) == ssize_t(bytes.size());
-}
-
-// True when the peer closes within `ms` (reads and drops what comes first).
-bool SeesClose(int fd, int ms) {
-  const int64_t end = MonotonicUs() + int64_t(ms) * 1000;
-  std::string sink;
-  while (MonotonicUs() < end) {
-    if (!ReadSome(fd, sink)) return true;
-    sink.clear();
-    SleepMs(10);
+// A state line; with padTo, its Dir field carries leading zeros up to that
+// length, which the relay must pass on as it is.
+std::string StateLine(int slot, int32_t x, int32_t y, std::size_t padTo = 0) {
+  std::string line = BuildStateLine({slot, x, y, 1, 0, 0, 0, 100});
+  if (line.size() < padTo) {
+    std::size_t dir = 0;
+    for (int i = 0; i < 3; ++i) dir = line.find('/', dir) + 1;
+    line.insert(dir, padTo - line.size(), '0');
   }
-  return false;
+  return line;
 }
 
-// A hostile connection. What it writes goes out whole and in order, so its
-// stream frames as intended even when the server reads slowly.
+// A hostile connection without a slot. What it writes goes out whole and in
+// order, so its stream frames as intended even when the server reads slowly.
 struct TAbuser {
+  explicit TAbuser(int fd) : Fd(fd) {}
+
   int Fd = -1;
   std::string Pending;
+  bool Open = true;  // the server has not closed it
 
-  // False when the last push was not taken (too much still pending).
+  // False when the push was not taken (too much still pending).
   bool Push(const std::string& bytes) {
     const bool taken = Pending.size() < 4096;
     if (taken) Pending += bytes;
@@ -102,20 +120,35 @@ struct TAbuser {
     if (put > 0) Pending.erase(0, std::size_t(put));
     return taken;
   }
+  // Reads and drops what came; notes a close.
+  bool StillOpen() {
+    std::string sink;
+    Open = Open && ReadSome(Fd, sink);
+    return Open;
+  }
 };
 
-// A player at 10 Hz: its sequence number in X; what it hears, checked.
-struct THonest {
+// A connection with a slot that sends state lines at a steady rate: an
+// honest player, or an abuser holding a slot. X carries its sequence number,
+// Y its send time (microseconds of CLOCK_MONOTONIC mod 2^31).
+struct TPlayer {
   int Fd = -1;
-  int Slot = 0;
+  int Slot = 0;            // -1 once a newcomer has taken the slot of this dead one
+  bool Honest = true;      // checks what it hears (the others only drain it); its lines count for latency
+  bool Exact = true;       // every line it sends must reach every honest player
+  int64_t PeriodUs = 100000;
+  std::size_t PadTo = 0;
   bool Alive = true;
   TFramer Framer{TFramerRole::Client};
-  int32_t Sent = 0;
+  std::string Pending;     // written, not yet taken by the kernel
+  // Raw bytes to write at their times, ahead of any further state line.
+  std::vector<std::pair<int64_t, std::string>> Pieces;
   int64_t NextSendUs = 0;
-  std::map<int, int32_t> Next;  // by honest sender slot: the next X expected
-  int32_t NextDribble = 0;
-  int32_t LastFlood = -1;
-  int64_t FloodLines = 0;
+  int32_t Sent = 0;
+  // What an honest player heard.
+  std::map<int, int32_t> Next;   // by exact sender's slot: the next X expected, -1 = from the first heard
+  std::map<int, int32_t> Last;   // by any other sender's slot: the last X heard
+  std::map<int, int64_t> Heard;  // ...and how many lines
   std::vector<std::string> Faults;  // the first few, for the report
 
   void Fault(const std::string& what) {
@@ -123,8 +156,20 @@ struct THonest {
   }
 };
 
+TPlayer HonestPlayer() { return TPlayer{}; }
+
 class TAbuseRun {
 public:
+  TAbuseRun() : FEpoll(epoll_create1(EPOLL_CLOEXEC)) {}
+  ~TAbuseRun() {
+    FServer.FProcess.Kill();
+    for (auto& p : FPlayers)
+      if (p->Fd >= 0) close(p->Fd);
+    close(FEpoll);
+    std::error_code ec;
+    std::filesystem::remove_all(FDir, ec);
+  }
+
   bool StartServer() {
     FDir = std::filesystem::temp_directory_path() / ("dorvex-abuse-" + std::to_string(getpid()));
     std::filesystem::create_directories(FDir);
@@ -133,311 +178,557 @@ public:
     return true;
   }
 
-  ~TAbuseRun() {
-    FServer.FProcess.Kill();
-    for (auto& h : FHonest)
-      if (h->Fd >= 0) close(h->Fd);
-    for (auto& a : FAbusers) close(a.Fd);
-    std::error_code ec;
-    std::filesystem::remove_all(FDir, ec);
+  // One round: due writes, the abuse, what arrived, the figures. Waits up to
+  // `waitMs` for something to read.
+  void PumpOnce(int waitMs = 5) {
+    const int64_t now = MonotonicUs();
+    for (auto& p : FPlayers)
+      if (p->Alive) Write(*p, now);
+    if (FAbuse) FAbuse(now);
+    if (now >= FNextSampleUs) {
+      FNextSampleUs = now + 250000;
+      Sample();
+    }
+    epoll_event events[16];
+    const int n = epoll_wait(FEpoll, events, 16, waitMs);
+    for (int i = 0; i < n; ++i) Receive(*FPlayers[events[i].data.u64]);
   }
 
-  // The slot the server tells a new connection, 0 for none within WaitMs.
-  static int HandshakeSlot(int fd, TFramer& framer) {
-    const int64_t end = MonotonicUs() + WaitMs * 1000;
-    std::string bytes;
-    while (MonotonicUs() < end) {
-      if (!ReadSome(fd, bytes)) return 0;
+  // Rounds until `untilUs`; true as soon as `done` holds.
+  bool Pump(int64_t untilUs, const std::function<bool()>& done = nullptr) {
+    while (MonotonicUs() < untilUs) {
+      PumpOnce();
+      if (done && done()) return true;
+    }
+    return done && done();
+  }
+  bool PumpMs(int ms, const std::function<bool()>& done = nullptr) {
+    return Pump(MonotonicUs() + int64_t(ms) * 1000, done);
+  }
+
+  // The slot the handshake tells, -1 when none comes within `ms` (or the
+  // server closes first). The traffic goes on meanwhile.
+  int AwaitHandshake(int fd, TFramer& framer, int ms = WaitMs) {
+    int slot = -1;
+    bool open = true;
+    PumpMs(ms, [&] {
+      std::string bytes;
+      open = ReadSome(fd, bytes);
       for (const auto& m : framer.Feed(bytes))
-        if (const auto h = ParseHandshake(m)) return h->Slot;
-      bytes.clear();
-      SleepMs(5);
+        if (const auto h = ParseHandshake(m); h && slot < 0) slot = h->Slot;
+      return slot >= 0 || !open;
+    });
+    return slot;
+  }
+
+  // True when the connection hears a relayed state line within `ms` and is
+  // not closed: the server took it in.
+  bool HearsTraffic(int fd, int ms) {
+    TFramer framer(TFramerRole::Client);
+    bool open = true, heard = false;
+    PumpMs(ms, [&] {
+      std::string bytes;
+      open = ReadSome(fd, bytes);
+      for (const auto& m : framer.Feed(bytes)) heard = heard || ParseStateLine(m).has_value();
+      return heard || !open;
+    });
+    return heard && open;
+  }
+
+  // A connection from `host` that must be told `slot`, then a player like
+  // `kind`. Null (and a failure) otherwise.
+  TPlayer* Join(const std::string& host, int slot, TPlayer kind = HonestPlayer()) {
+    const int fd = ConnectLoopback(FPort, host);
+    if (fd < 0) {
+      ADD_FAILURE() << "cannot connect from " << host;
+      return nullptr;
     }
-    return 0;
-  }
-
-  // The latest "players N" line of the log reads `count` in time. The server
-  // may first have to chew through what the abusers left in its buffers, on
-  // a machine busy with other work: this checks survival, not speed.
-  bool WaitForPlayers(int count) {
-    const std::string want = "players " + std::to_string(count);
-    const int64_t end = MonotonicUs() + 4 * WaitMs * 1000;
-    while (MonotonicUs() < end) {
-      for (const auto& line : FServer.FProcess.NewLogLines())
-        if (line.rfind("players ", 0) == 0) FLastPlayers = line;
-      if (FLastPlayers == want) return true;
-      SleepMs(10);
+    const int told = AwaitHandshake(fd, kind.Framer);
+    if (told != slot) {
+      ADD_FAILURE() << "a newcomer from " << host << " was told slot " << told << ", not " << slot;
+      close(fd);
+      return nullptr;
     }
-    return false;
+    return Adopt(fd, slot, std::move(kind));
   }
 
-  void SampleMemory() {
-    FPeakRssKb = std::max(FPeakRssKb, StatusFigure(FServer.FProcess.Pid(), "VmRSS"));
+  // A connection already told `slot` becomes a player: every honest player
+  // expects its lines from its first, and it expects each other's from their
+  // next (while lines flow, from the first it hears: some may have come with
+  // its handshake).
+  TPlayer* Adopt(int fd, int slot, TPlayer kind) {
+    for (auto& p : FPlayers)
+      if (p->Slot == slot && !p->Alive) p->Slot = -1;
+    auto owned = std::make_unique<TPlayer>(std::move(kind));
+    TPlayer& p = *owned;
+    p.Fd = fd;
+    p.Slot = slot;
+    p.NextSendUs = MonotonicUs();
+    for (auto& other : FPlayers) {
+      if (!other->Alive) continue;
+      if (other->Honest) Track(*other, p, 0);
+      if (p.Honest) Track(p, *other, FSending ? -1 : other->Sent);
+    }
+    epoll_event e{};
+    e.events = EPOLLIN;
+    e.data.u64 = FPlayers.size();
+    epoll_ctl(FEpoll, EPOLL_CTL_ADD, fd, &e);
+    FPlayers.push_back(std::move(owned));
+    return &p;
   }
 
-  // Honest lines from others, the dribbler's and the flooder's; anything else
-  // reaching an honest player is a fault.
-  void Hear(THonest& h, const std::string& m) {
+  // The players start sending, spread over a tenth of a second.
+  void StartTraffic() {
+    const int64_t start = MonotonicUs();
+    for (std::size_t i = 0; i < FPlayers.size(); ++i) FPlayers[i]->NextSendUs = start + 100000 * int64_t(i) / 10;
+    FSending = true;
+  }
+
+  // The players stop sending; up to WaitMs for their last lines to arrive.
+  void Drain() {
+    FSending = false;
+    FAbuse = nullptr;
+    PumpMs(WaitMs, [this] { return Complete(); });
+  }
+
+  // Gone at once with a reset, as a crashed client goes.
+  void Kill(TPlayer& p) {
+    epoll_ctl(FEpoll, EPOLL_CTL_DEL, p.Fd, nullptr);
+    HardClose(p.Fd);
+    p.Fd = -1;
+    p.Alive = false;
+  }
+
+  // Delivery, latency, send queues, memory, survival.
+  void Check() {
+    ASSERT_TRUE(FServer.FProcess.Running()) << "the server ended under abuse";
+    Sample();
+    const int64_t hwm = StatusFigure(FServer.FProcess.Pid(), "VmHWM");
+    EXPECT_LT(FPeakRssKb, MemoryBoundKb);
+    EXPECT_LT(hwm, MemoryBoundKb);
+    EXPECT_LT(FPeakSendQueue, SendQueueBound) << "a kernel send queue of the server grew past the bound";
+    int64_t honestLines = 0;
+    for (auto& r : FPlayers) {
+      if (r->Honest) honestLines += r->Sent;
+      if (!r->Honest || !r->Alive) continue;
+      for (const auto& f : r->Faults) ADD_FAILURE() << f;
+      for (auto& s : FPlayers) {
+        if (s == r || !s->Exact || s->Slot <= 0) continue;
+        const int32_t heard = r->Next[s->Slot];
+        // A hard-closed player's lines stop at some point, never run ahead.
+        if (!s->Alive) EXPECT_LE(heard, s->Sent) << r->Slot << " from " << s->Slot;
+        else EXPECT_EQ(heard, s->Sent) << r->Slot << " from " << s->Slot;
+      }
+    }
+    const double p99 = Percentile(0.99);
+    EXPECT_LT(p99, double(LatencyBoundUs)) << "honest p99 latency";
+    std::printf("  %lld honest lines; honest latency p50 %.1f ms, p99 %.1f ms, max %.1f ms; largest kernel send "
+                "queue %lld B; server peak RSS %lld kB, VmHWM %lld kB\n",
+                (long long)honestLines, Percentile(0.5) / 1000, p99 / 1000, Percentile(1.0) / 1000,
+                (long long)FPeakSendQueue, (long long)FPeakRssKb, (long long)hwm);
+  }
+
+  void StopServerHard() { FServer.FProcess.Kill(); }
+  int Port() const { return FPort; }
+  int64_t NobodyHeard() const { return FNobodyHeard; }
+
+  std::function<void(int64_t nowUs)> FAbuse;  // called every round, each call bounded
+
+private:
+  static void Track(TPlayer& receiver, const TPlayer& sender, int32_t from) {
+    if (sender.Exact) receiver.Next[sender.Slot] = from;
+    receiver.Last[sender.Slot] = -1;
+  }
+
+  void Flush(TPlayer& p) {
+    if (p.Pending.empty()) return;
+    const ssize_t put = send(p.Fd, p.Pending.data(), p.Pending.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (put > 0) p.Pending.erase(0, std::size_t(put));
+  }
+
+  void Write(TPlayer& p, int64_t now) {
+    while (!p.Pieces.empty() && p.Pieces.front().first <= now) {
+      p.Pending += p.Pieces.front().second;
+      p.Pieces.erase(p.Pieces.begin());
+    }
+    // A late round catches up a little, never in a burst.
+    for (int i = 0; i < 10 && FSending && p.Pieces.empty() && p.NextSendUs <= now; ++i) {
+      // An abuser's lines past what the server takes are not its to count.
+      if (p.Exact || p.Pending.size() < 4096) {
+        p.Pending += StateLine(p.Slot, p.Sent++, int32_t(now % Wrap), p.PadTo);
+      }
+      p.NextSendUs += p.PeriodUs;
+      if (p.NextSendUs < now - 100000) p.NextSendUs = now;
+    }
+    Flush(p);
+  }
+
+  void Receive(TPlayer& r) {
+    std::string bytes;
+    const bool open = ReadSome(r.Fd, bytes);
+    if (r.Honest) {
+      const int64_t now = MonotonicUs();
+      for (const auto& m : r.Framer.Feed(bytes)) Hear(r, m, now);
+    }
+    if (!open && r.Alive) {
+      if (r.Honest) r.Fault("the server closed an honest connection");
+      epoll_ctl(FEpoll, EPOLL_CTL_DEL, r.Fd, nullptr);
+      r.Alive = false;
+    }
+  }
+
+  void Hear(TPlayer& r, const std::string& m, int64_t now) {
+    if (m.starts_with("0/")) {
+      if (FNobodyHeard++ == 0) r.Fault("relayed a line of callsign 0: " + m.substr(0, 40));
+      return;
+    }
     const auto s = ParseStateLine(m);
     if (!s) {
-      if (m.rfind("0/", 0) != 0 || !m.ends_with("/")) h.Fault("unparsable relay: " + m.substr(0, 40));
+      r.Fault("unparsable relay: " + m.substr(0, 40));
       return;
     }
-    if (s->Slot == h.Slot) {
-      h.Fault("own line echoed");
+    if (s->Slot == r.Slot) {
+      r.Fault("own line echoed");
       return;
     }
-    auto next = h.Next.find(s->Slot);
-    if (next == h.Next.end()) return;
-    if (s->X != next->second)
-      h.Fault("from " + std::to_string(s->Slot) + " got " + std::to_string(s->X) + ", expected " +
+    const auto last = r.Last.find(s->Slot);
+    if (last == r.Last.end()) {
+      r.Fault("a line for slot " + std::to_string(s->Slot) + ", which no player holds");
+      return;
+    }
+    if (s->X <= last->second) r.Fault("from " + std::to_string(s->Slot) + ": " + std::to_string(s->X) + " after " +
+                                      std::to_string(last->second));
+    last->second = s->X;
+    ++r.Heard[s->Slot];
+    const auto next = r.Next.find(s->Slot);
+    if (next == r.Next.end()) return;
+    const bool inOrder = next->second < 0 || s->X == next->second;
+    if (!inOrder)
+      r.Fault("from " + std::to_string(s->Slot) + " got " + std::to_string(s->X) + ", expected " +
               std::to_string(next->second));
     next->second = std::max(next->second, s->X + 1);
+    // A line out of order may be framed from pieces of others: its time is not to be trusted.
+    const auto sender = std::find_if(FPlayers.begin(), FPlayers.end(), [&](const auto& p) { return p->Slot == s->Slot; });
+    if (inOrder && sender != FPlayers.end() && (*sender)->Honest)
+      FLatencies.push_back(((now % Wrap) - s->Y + Wrap) % Wrap);
   }
 
-  void HearFromNobody(THonest& h, const std::string& m) {
-    // Callsign "0": connections without a slot are relayed too.
-    const auto x = ParseWireNumber(FieldOf(m, 2));
-    const auto y = ParseWireNumber(FieldOf(m, 3));
-    if (!x || !y || (*y != DribbleMark && *y != FloodMark)) {
-      h.Fault("foreign line: " + m.substr(0, 40));
-      return;
+  bool Complete() {
+    for (auto& r : FPlayers) {
+      if (!r->Honest || !r->Alive) continue;
+      for (auto& s : FPlayers)
+        if (s != r && s->Exact && s->Alive && s->Slot > 0 && r->Next[s->Slot] < s->Sent) return false;
     }
-    if (*y == DribbleMark) {
-      if (*x != h.NextDribble) h.Fault("dribble " + std::to_string(*x) + " out of order");
-      h.NextDribble = *x + 1;
-    } else {
-      if (*x <= h.LastFlood) h.Fault("flood line out of order");
-      h.LastFlood = *x;
-      ++h.FloodLines;
-    }
+    return true;
   }
 
-  static std::string FieldOf(const std::string& m, int n) {
-    std::size_t at = 0;
-    for (int i = 1; i < n; ++i) at = m.find('/', at) + 1;
-    return m.substr(at, m.find('/', at) - at);
+  void Sample() {
+    const pid_t pid = FServer.FProcess.Pid();
+    FPeakRssKb = std::max(FPeakRssKb, StatusFigure(pid, "VmRSS"));
+    FPeakSendQueue = std::max(FPeakSendQueue, LargestSendQueue(uint16_t(FPort)));
   }
 
-  void Receive(THonest& h) {
-    std::string bytes;
-    const bool open = ReadSome(h.Fd, bytes);
-    for (const auto& m : h.Framer.Feed(bytes)) {
-      if (m.rfind("0/", 0) == 0) HearFromNobody(h, m);
-      else Hear(h, m);
-    }
-    if (!open && h.Alive) {
-      h.Fault("server closed an honest connection");
-      h.Alive = false;
-    }
+  double Percentile(double p) {
+    if (FLatencies.empty()) return 0;
+    const std::size_t k = std::min(FLatencies.size() - 1, std::size_t(p * double(FLatencies.size() - 1) + 0.5));
+    std::nth_element(FLatencies.begin(), FLatencies.begin() + std::ptrdiff_t(k), FLatencies.end());
+    return double(FLatencies[k]);
   }
 
   std::filesystem::path FDir;
   THeadlessServer FServer;
   int FPort = 0;
-  std::vector<std::unique_ptr<THonest>> FHonest;
-  std::vector<TAbuser> FAbusers;
-  std::string FLastPlayers;
-  int64_t FPeakRssKb = 0;
+  int FEpoll = -1;
+  bool FSending = false;
+  std::vector<std::unique_ptr<TPlayer>> FPlayers;
+  std::vector<int64_t> FLatencies;
+  int64_t FNextSampleUs = 0;
+  int64_t FPeakRssKb = 0, FPeakSendQueue = 0, FNobodyHeard = 0;
 };
 
-TEST(RelayAbuse, HonestPlayersKeepExactOrderedDeliveryUnderAbuse) {
+// Over-long lines as one slot holder sends them, each split across the
+// server's reads, with the delay before each piece. What follows each must
+// still frame as the lines it is.
+struct TOverLong {
+  const char* What;
+  std::vector<std::pair<int, std::string>> Pieces;  // ms after the one before, bytes
+};
+
+std::string OverLongLine(int slot, std::size_t length) {
+  const std::string head = std::to_string(slot) + "/", tail = "/0/1/0/0/0/100/";
+  return head + std::string(length - head.size() - tail.size(), 'A') + tail;
+}
+
+std::vector<TOverLong> OverLongKinds(int slot) {
+  const std::string line300 = OverLongLine(slot, 300);
+  return {
+      {"4,097 bytes in one write: a 4 KiB read splits it", {{0, OverLongLine(slot, 4097)}}},
+      {"300 bytes split after byte 255", {{0, line300.substr(0, 255)}, {40, line300.substr(255)}}},
+      {"300 bytes split after byte 256", {{0, line300.substr(0, 256)}, {40, line300.substr(256)}}},
+      // Abandoned halfway; the next line comes after the server has given up on it.
+      {"half a line left for 1.5 s", {{0, std::to_string(slot) + "/12"}, {1500, ""}}},
+  };
+}
+
+TEST(RelayAbuse, FloodsAndOverLongLinesLeaveHonestLinesWhole) {
   TAbuseRun run;
   ASSERT_TRUE(run.StartServer());
-  const int seconds = TrafficSeconds();
+  const int seconds = FloodSeconds();
 
-  // The honest players are the first ten connections: slots 1..10.
-  for (int i = 0; i < HonestCount; ++i) {
-    auto h = std::make_unique<THonest>();
-    h->Fd = ConnectLoopback(run.FPort);
-    ASSERT_GE(h->Fd, 0);
-    h->Slot = TAbuseRun::HandshakeSlot(h->Fd, h->Framer);
-    ASSERT_EQ(h->Slot, i + 1);
-    run.FHonest.push_back(std::move(h));
+  // Eight honest players; two abusers from elsewhere hold the last slots and
+  // flood, one just under the rate limit (all of it must pass) and one far
+  // past it, both with lines padded near the size limit.
+  std::vector<TPlayer*> honest;
+  for (int slot = 1; slot <= 8; ++slot) {
+    honest.push_back(run.Join(HonestHost, slot));
+    ASSERT_NE(honest.back(), nullptr);
   }
-  for (auto& h : run.FHonest)
-    for (auto& other : run.FHonest)
-      if (other != h) h->Next[other->Slot] = 0;
+  TPlayer atLimit;
+  atLimit.Honest = false;
+  atLimit.PeriodUs = 1000000 / (RateLimit - 5);
+  atLimit.PadTo = Padded;
+  ASSERT_NE(run.Join(Host(2), 9, std::move(atLimit)), nullptr);
+  TPlayer pastLimit;
+  pastLimit.Honest = false;
+  pastLimit.Exact = false;
+  pastLimit.PeriodUs = 1000000 / (RateLimit * 4);
+  pastLimit.PadTo = Padded;
+  TPlayer* flooder = run.Join(Host(2), 10, std::move(pastLimit));
+  ASSERT_NE(flooder, nullptr);
 
-  // The abusers: connections 11..64, none told a slot.
-  enum { Garbage, OverLong, Spoof, Dribble, Flood, FirstFiller };
-  for (int i = HonestCount; i < Cap; ++i) {
-    const int fd = ConnectLoopback(run.FPort);
+  // From one more address: twelve at the rate limit, ten of them as "0" and
+  // two as honest players' slots; garbage, an endless line, spoofed lines
+  // and leave lines. From another, eight that never read and take little:
+  // the server must hold back what it owes them.
+  std::vector<TAbuser> abusers, sinks;
+  for (int i = 0; i < 15; ++i) {
+    const int fd = ConnectLoopback(run.Port(), Host(3));
     ASSERT_GE(fd, 0);
-    run.FAbusers.push_back(TAbuser{fd, {}});
+    abusers.push_back(TAbuser(fd));
   }
-  ASSERT_TRUE(run.WaitForPlayers(Cap)) << run.FLastPlayers;
-
-  const int epoll = epoll_create1(EPOLL_CLOEXEC);
-  for (std::size_t i = 0; i < run.FHonest.size(); ++i) {
-    epoll_event e{};
-    e.events = EPOLLIN;
-    e.data.u64 = i;
-    epoll_ctl(epoll, EPOLL_CTL_ADD, run.FHonest[i]->Fd, &e);
+  enum { Garbage = 12, Endless, Spoof };
+  for (int i = 0; i < 8; ++i) {
+    const int fd = ConnectLoopback(run.Port(), Host(4), SlowReader);
+    ASSERT_GE(fd, 0);
+    sinks.push_back(TAbuser(fd));
   }
 
+  TPlayer& splitter = *honest[2];
+  const auto kinds = OverLongKinds(splitter.Slot);
+  std::vector<int> kindsSent(kinds.size(), 0);
   std::mt19937 random(1251);
-  const std::string alphabet = "123456789/fidabcxyz \xC0\xFF\r\n-";  // no "0": garbage never speaks as 0
-  std::string dribble;
-  int32_t dribbleCount = 0, floodCount = 0;
-  std::size_t dribbleAt = 0;
-  int beyondTried = 0, beyondRefused = 0, spoofSlot = 1;
-  THonest* killed = nullptr;
-  std::vector<std::pair<int, int64_t>> beyond;  // fd, deadline for its close
-
-  const int64_t start = MonotonicUs();
-  const int64_t stopSending = start + int64_t(seconds) * 1000000;
-  const int64_t killAt = start + int64_t(seconds) * 1000000 * 2 / 3;
-  for (std::size_t i = 0; i < run.FHonest.size(); ++i)
-    run.FHonest[i]->NextSendUs = start + 100000 * int64_t(i) / HonestCount;
-  int64_t nextAbuse = start, nextBeyond = start + 250000, nextSample = start;
-
-  // Bounded by time; each step below is bounded in count.
-  for (int64_t now = MonotonicUs(); now < stopSending; now = MonotonicUs()) {
-    for (auto& h : run.FHonest) {
-      if (!h->Alive || h->NextSendUs > now) continue;
-      const std::string line = BuildStateLine({h->Slot, h->Sent, 0, 1, 0, 0, 0, 100});
-      if (SendAll(h->Fd, line)) ++h->Sent;
-      h->NextSendUs += 100000;
+  const std::string alphabet = "123456789/fidabcxyz \xC0\xFF\r\n-";
+  int32_t floodX = 0;
+  int spoofSlot = 1;
+  int64_t nextFlood = 0, nextAbuse = 0, nextOverLong = 0;
+  run.FAbuse = [&](int64_t now) {
+    if (now >= nextFlood) {
+      nextFlood = now + 1000000 / RateLimit;
+      for (int i = 0; i < 12; ++i) {
+        const int slot = i < 10 ? 0 : 1 + (i + floodX) % 8;
+        abusers[std::size_t(i)].Push(StateLine(slot, i < 10 ? floodX : -1, -5));
+      }
+      ++floodX;
+      for (auto& a : abusers) a.StillOpen();
     }
-
     if (now >= nextAbuse) {
-      nextAbuse += 10000;
+      nextAbuse = now + 10000;
       std::string garbage(64, ' ');
       for (char& c : garbage) c = alphabet[random() % alphabet.size()];
-      run.FAbusers[Garbage].Push(garbage);
-      run.FAbusers[OverLong].Push(std::string(300, 'A'));
+      abusers[Garbage].Push(garbage);
+      abusers[Endless].Push(std::string(300, 'A'));
       // Another's callsign, as is and padded, and another's leave line.
       const std::string slot = std::to_string(spoofSlot);
-      spoofSlot = spoofSlot % HonestCount + 1;
-      run.FAbusers[Spoof].Push(slot + "/999999/0/1/0/0/0/100/0" + slot + "/999999/0/1/0/0/0/100/f/" +
-                                       slot + "/");
-      if (dribbleAt == dribble.size()) {
-        dribble = BuildStateLine({0, dribbleCount++, DribbleMark, 0, 0, 0, 0, 100});
-        dribbleAt = 0;
-      }
-      if (run.FAbusers[Dribble].Push(dribble.substr(dribbleAt, 1))) ++dribbleAt;
-      // Far past 50 lines/s; never reads, so it is a slow reader too.
-      std::string flood;
-      for (int i = 0; i < 40; ++i) flood += BuildStateLine({0, floodCount + i, FloodMark, 0, 0, 0, 0, 100});
-      if (run.FAbusers[Flood].Push(flood)) floodCount += 40;
-      // Half the fillers read what they get, half leave it in the server.
-      for (std::size_t i = FirstFiller; i < run.FAbusers.size(); i += 2) {
-        std::string sink;
-        ReadSome(run.FAbusers[i].Fd, sink);
-      }
+      spoofSlot = spoofSlot % 10 + 1;
+      abusers[Spoof].Push(slot + "/-1/0/1/0/0/0/100/0" + slot + "/-1/0/1/0/0/0/100/f/" + slot + "/");
     }
-
-    // Beyond the cap: refused at once; the tries end before a player leaves.
-    if (now >= nextBeyond && now < killAt - 2500000 && beyondTried < 100) {
-      nextBeyond += 500000;
-      ++beyondTried;
-      const int fd = ConnectLoopback(run.FPort);
-      if (fd >= 0) beyond.push_back({fd, now + 2000000});
+    if (now >= nextOverLong && splitter.Alive && splitter.Pieces.empty()) {
+      nextOverLong = now + 2000000;
+      const std::size_t k = std::size_t(std::min_element(kindsSent.begin(), kindsSent.end()) - kindsSent.begin());
+      ++kindsSent[k];
+      int64_t at = now;
+      for (const auto& [delayMs, bytes] : kinds[k].Pieces) splitter.Pieces.push_back({at += delayMs * 1000, bytes});
     }
-    for (auto it = beyond.begin(); it != beyond.end();) {
-      std::string sink;
-      const bool closed = !ReadSome(it->first, sink);
-      if (!closed && now < it->second) {
-        ++it;
-        continue;
-      }
-      beyondRefused += closed ? 1 : 0;
-      close(it->first);
-      it = beyond.erase(it);
-    }
-
-    if (now >= killAt && !killed && beyond.empty()) {
-      killed = run.FHonest[6].get();
-      epoll_ctl(epoll, EPOLL_CTL_DEL, killed->Fd, nullptr);
-      HardClose(killed->Fd);
-      killed->Fd = -1;
-      killed->Alive = false;
-    }
-
-    if (now >= nextSample) {
-      nextSample += 500000;
-      run.SampleMemory();
-    }
-
-    epoll_event events[16];
-    const int n = epoll_wait(epoll, events, 16, 5);
-    for (int i = 0; i < n; ++i) run.Receive(*run.FHonest[events[i].data.u64]);
-  }
-
-  // Let the last lines arrive.
-  auto complete = [&] {
-    for (auto& r : run.FHonest) {
-      if (!r->Alive) continue;
-      for (auto& s : run.FHonest)
-        if (s.get() != killed && s != r && r->Next[s->Slot] < s->Sent) return false;
-    }
-    return true;
   };
-  for (int64_t end = MonotonicUs() + WaitMs * 1000; MonotonicUs() < end && !complete();) {
-    epoll_event events[16];
-    const int n = epoll_wait(epoll, events, 16, 20);
-    for (int i = 0; i < n; ++i) run.Receive(*run.FHonest[events[i].data.u64]);
+
+  run.StartTraffic();
+  const int64_t start = MonotonicUs();
+  run.Pump(start + int64_t(seconds) * 1000000 * 2 / 3);
+  TPlayer& killed = *honest[6];
+  run.Kill(killed);
+  run.Pump(start + int64_t(seconds) * 1000000);
+  run.Drain();
+
+  std::printf("flood run, %d s: %d \"0\" and spoofed lines from 12 connections, %d from slot 10 past the limit\n",
+              seconds, floodX * 12, flooder->Sent);
+  run.Check();
+  for (std::size_t k = 0; k < kinds.size(); ++k) {
+    EXPECT_GE(kindsSent[k], 1) << kinds[k].What;
+    std::printf("  over-long, %d times: %s\n", kindsSent[k], kinds[k].What);
   }
-  close(epoll);
-  run.SampleMemory();
-
-  ASSERT_TRUE(run.FServer.FProcess.Running()) << "the server ended under abuse";
-  const int64_t hwm = StatusFigure(run.FServer.FProcess.Pid(), "VmHWM");
-  EXPECT_LT(run.FPeakRssKb, MemoryBoundKb);
-  EXPECT_LT(hwm, MemoryBoundKb);
-
-  ASSERT_NE(killed, nullptr);
-  for (auto& r : run.FHonest) {
-    if (r.get() == killed) continue;
-    for (const auto& f : r->Faults) ADD_FAILURE() << f;
-    for (auto& s : run.FHonest) {
-      if (s == r) continue;
-      // The hard-closed player's lines stop at some point, never run ahead.
-      if (s.get() == killed) EXPECT_LE(r->Next[s->Slot], s->Sent) << r->Slot << " from " << s->Slot;
-      else EXPECT_EQ(r->Next[s->Slot], s->Sent) << r->Slot << " from " << s->Slot;
-    }
-    // Every dribbled line arrives whole; the flood is held to 100 + 50/s.
-    EXPECT_GE(r->NextDribble, dribbleCount - 2) << r->Slot;
-    EXPECT_GE(r->FloodLines, 100) << r->Slot;
-    EXPECT_LE(r->FloodLines, 100 + 50 * (seconds + 2)) << r->Slot;
-  }
-  int64_t honestSent = 0;
-  for (auto& h : run.FHonest) honestSent += h->Sent;
-  std::printf("%d s: %lld honest lines, %d dribbled, %d flooded (%lld relayed to slot 1), %d beyond the cap, "
-              "server peak RSS %lld kB, VmHWM %lld kB\n",
-              seconds, (long long)honestSent, dribbleCount, floodCount, (long long)run.FHonest[0]->FloodLines,
-              beyondTried, (long long)run.FPeakRssKb, (long long)hwm);
-  EXPECT_GT(beyondTried, 0);
-  EXPECT_EQ(beyondRefused, beyondTried) << "connections beyond " << Cap << " must be closed at once";
-
-  // The abusers go; the hard-closed player's slot is the newcomer's.
-  for (auto& a : run.FAbusers) close(a.Fd);
-  run.FAbusers.clear();
-  ASSERT_TRUE(run.WaitForPlayers(HonestCount - 1)) << run.FLastPlayers;
-  auto newcomer = std::make_unique<THonest>();
-  newcomer->Fd = ConnectLoopback(run.FPort);
-  ASSERT_GE(newcomer->Fd, 0);
-  EXPECT_EQ(TAbuseRun::HandshakeSlot(newcomer->Fd, newcomer->Framer), killed->Slot);
-
-  // And it is heard: the server still relays.
-  const std::string hello = BuildStateLine({killed->Slot, 0, 0, 1, 0, 0, 0, 100});
-  ASSERT_TRUE(SendAll(newcomer->Fd, hello));
-  for (auto& r : run.FHonest) {
+  EXPECT_EQ(run.NobodyHeard(), 0) << "lines of callsign 0 are not relayed";
+  // Past the limit: the burst and then the rate, in order.
+  for (TPlayer* r : honest) {
     if (!r->Alive) continue;
-    bool heard = false;
-    for (int64_t end = MonotonicUs() + WaitMs * 1000; MonotonicUs() < end && !heard; SleepMs(5)) {
-      std::string bytes;
-      ReadSome(r->Fd, bytes);
-      for (auto& m : r->Framer.Feed(bytes)) {
-        // Lines the abusers sent before they left may still be on the way.
-        heard = heard || m == hello;
-        if (m != hello && m.rfind("0/", 0) != 0) ADD_FAILURE() << r->Slot << " got " << m;
+    EXPECT_GE(r->Heard[10], RateLimit * (seconds - 3)) << r->Slot;
+    EXPECT_LE(r->Heard[10], Burst + RateLimit * (seconds + 2)) << r->Slot;
+  }
+
+  // The abusers go; the hard-closed player's slot is a newcomer's, and the
+  // players hear it.
+  for (auto& a : abusers) close(a.Fd);
+  for (auto& a : sinks) close(a.Fd);
+  TPlayer* newcomer = nullptr;
+  run.PumpMs(WaitMs, [&] {
+    // Closes may still be on their way: one told nothing, or another slot, tries again.
+    const int fd = ConnectLoopback(run.Port(), HonestHost);
+    TFramer framer(TFramerRole::Client);
+    const int slot = fd < 0 ? -1 : run.AwaitHandshake(fd, framer, 500);
+    if (slot == killed.Slot) newcomer = run.Adopt(fd, slot, HonestPlayer());
+    else if (fd >= 0) close(fd);
+    return newcomer != nullptr;
+  });
+  ASSERT_NE(newcomer, nullptr) << "slot " << killed.Slot << " did not come back";
+  run.StartTraffic();
+  run.PumpMs(1000);
+  run.Drain();
+  run.Check();
+}
+
+TEST(RelayAbuse, SlowlorisAndAFullCapLeaveRoomForNewcomers) {
+  TAbuseRun run;
+  ASSERT_TRUE(run.StartServer());
+  for (int slot = 1; slot <= 5; ++slot) ASSERT_NE(run.Join(HonestHost, slot), nullptr);
+  run.StartTraffic();
+  const int64_t end = MonotonicUs() + 8000000;
+
+  // Slowloris: as many connections as the cap from two addresses, each
+  // dribbling a byte of a line now and then. The server keeps as many as
+  // an address may have and closes the rest at once.
+  const std::string dribble = StateLine(0, 1, 2);
+  std::vector<TAbuser> slow;
+  for (int i = 0; i < Cap; ++i) {
+    const int fd = ConnectLoopback(run.Port(), Host(4 + i % 2));
+    ASSERT_GE(fd, 0);
+    slow.push_back(TAbuser(fd));
+  }
+  int64_t nextDribble = 0;
+  std::size_t dribbler = 0, dribbled = 0;
+  run.FAbuse = [&](int64_t now) {
+    if (now < nextDribble) return;
+    nextDribble = now + 1000000 / Cap;  // each one byte a second
+    TAbuser& a = slow[dribbler++ % slow.size()];
+    if (a.StillOpen() && a.Push(dribble.substr(dribbled % dribble.size(), 1))) ++dribbled;
+  };
+  auto openCount = [&] {
+    int open = 0;
+    for (auto& a : slow) open += a.StillOpen() ? 1 : 0;
+    return open;
+  };
+  run.PumpMs(3000, [&] { return openCount() <= 2 * PerAddress; });
+  run.PumpMs(300);
+  EXPECT_EQ(openCount(), 2 * PerAddress) << "connections kept from two addresses";
+
+  // Newcomers from elsewhere still get in: the server relays to them.
+  for (int n = 7; n <= 9; ++n) {
+    const int fd = ConnectLoopback(run.Port(), Host(n));
+    ASSERT_GE(fd, 0);
+    EXPECT_TRUE(run.HearsTraffic(fd, 2000)) << "a newcomer from " << Host(n);
+    close(fd);
+  }
+
+  // The whole cap filled from more addresses; one more is closed at once,
+  // whatever its address; once some go, there is room again.
+  std::vector<int> fillers;
+  const int open = 5 + openCount();
+  for (int i = 0; i < Cap - open; ++i) {
+    const int fd = ConnectLoopback(run.Port(), Host(10 + i / PerAddress));
+    ASSERT_GE(fd, 0);
+    fillers.push_back(fd);
+  }
+  run.PumpMs(300);
+  for (int n = 0; n < 3; ++n) {
+    TAbuser beyond(ConnectLoopback(run.Port(), Host(20 + n)));
+    ASSERT_GE(beyond.Fd, 0);
+    EXPECT_TRUE(run.PumpMs(2000, [&] { return !beyond.StillOpen(); })) << "connection " << Cap + 1 + n;
+    close(beyond.Fd);
+  }
+  for (std::size_t i = 0; i < fillers.size(); ++i) i % 2 ? HardClose(fillers[i]) : void(close(fillers[i]));
+  const int fd = ConnectLoopback(run.Port(), Host(30));
+  ASSERT_GE(fd, 0);
+  EXPECT_TRUE(run.HearsTraffic(fd, 2000)) << "a newcomer once the cap has room";
+  close(fd);
+
+  run.Pump(end);
+  run.Drain();
+  std::printf("slowloris run: %d connections from two addresses, %zu bytes dribbled, %zu to fill the cap\n", Cap,
+              dribbled, fillers.size());
+  run.Check();
+  for (auto& a : slow) close(a.Fd);
+}
+
+TEST(RelayAbuse, ConnectStormLeavesASlotForANewcomer) {
+  TAbuseRun run;
+  ASSERT_TRUE(run.StartServer());
+  for (int slot = 1; slot <= 5; ++slot) ASSERT_NE(run.Join(HonestHost, slot), nullptr);
+  run.StartTraffic();
+
+  // Thirty connections from two addresses, each connecting, staying up to
+  // 150 ms and going again, in four ways: a plain close, a reset, a close
+  // after reading what came, and a close after half a line.
+  struct TStormer {
+    int Fd = -1;
+    int64_t AtUs = 0;  // when to connect, or to go
+    int Way = 0;
+  };
+  std::vector<TStormer> storm(30);
+  std::mt19937 random(7771);
+  int cycles = 0;
+  const int64_t stormEnd = MonotonicUs() + 6000000;
+  run.FAbuse = [&](int64_t now) {
+    int connects = 0;
+    for (std::size_t i = 0; i < storm.size(); ++i) {
+      TStormer& s = storm[i];
+      if (s.Fd < 0 && now >= s.AtUs && now < stormEnd && connects < 4) {
+        ++connects;
+        s.Fd = ConnectLoopback(run.Port(), Host(5 + int(i) / 15));
+        s.AtUs = now + int64_t(random() % 150000);
+        s.Way = int(random() % 4);
+        cycles += s.Fd >= 0 ? 1 : 0;
+      } else if (s.Fd >= 0 && now >= s.AtUs) {
+        std::string sink;
+        if (s.Way == 2) ReadSome(s.Fd, sink);
+        if (s.Way == 3) send(s.Fd, "0/1/2", 5, MSG_NOSIGNAL | MSG_DONTWAIT);
+        s.Way == 1 ? HardClose(s.Fd) : void(close(s.Fd));
+        s.Fd = -1;
+        s.AtUs = now + int64_t(random() % 50000);
       }
     }
-    EXPECT_TRUE(heard) << r->Slot;
-  }
-  close(newcomer->Fd);
+  };
+  run.Pump(stormEnd + 200000);
+  run.FAbuse = nullptr;
+  for (auto& s : storm)
+    if (s.Fd >= 0) close(s.Fd);
+
+  // Every slot the storm held came back: a newcomer gets the lowest free one.
+  constexpr int FirstFree = 6;
+  TPlayer* newcomer = nullptr;
+  int told = -1;
+  run.PumpMs(WaitMs, [&] {
+    // Closes may still be on their way: one told nothing, or another slot, tries again.
+    const int fd = ConnectLoopback(run.Port(), HonestHost);
+    TFramer framer(TFramerRole::Client);
+    told = fd < 0 ? -1 : run.AwaitHandshake(fd, framer, 500);
+    if (told == FirstFree) newcomer = run.Adopt(fd, told, HonestPlayer());
+    else if (fd >= 0) close(fd);
+    return newcomer != nullptr;
+  });
+  ASSERT_NE(newcomer, nullptr) << "after the storm a newcomer was told " << told;
+  run.StartTraffic();
+  run.PumpMs(1000);
+  run.Drain();
+  std::printf("storm run: %d connections made and dropped\n", cycles);
+  run.Check();
 }
 
 TEST(RelayAbuse, KilledServerLeavesClientsStanding) {
@@ -446,9 +737,9 @@ TEST(RelayAbuse, KilledServerLeavesClientsStanding) {
   std::vector<int> raw;
   for (int i = 0; i < 3; ++i) {
     TFramer framer(TFramerRole::Client);
-    const int fd = ConnectLoopback(run.FPort);
+    const int fd = ConnectLoopback(run.Port());
     ASSERT_GE(fd, 0);
-    ASSERT_EQ(TAbuseRun::HandshakeSlot(fd, framer), i + 1);
+    ASSERT_EQ(run.AwaitHandshake(fd, framer), i + 1);
     raw.push_back(fd);
   }
 
@@ -457,7 +748,7 @@ TEST(RelayAbuse, KilledServerLeavesClientsStanding) {
   TWorld& world = *worldOwner;
   TCapturingReporter reporter;
   TClientConnection client(world, reporter);
-  client.SetPort(quint16(run.FPort));
+  client.SetPort(quint16(run.Port()));
   client.Connect("127.0.0.1");
   for (int64_t end = MonotonicUs() + WaitMs * 1000; MonotonicUs() < end && world.FMySlot == 0; SleepMs(5))
     QCoreApplication::processEvents();
@@ -467,7 +758,8 @@ TEST(RelayAbuse, KilledServerLeavesClientsStanding) {
   // Mid-game: lines flowing both ways.
   for (int i = 0; i < 5; ++i) {
     client.SendText(BuildStateLine({4, i, 0, 1, 0, 0, 0, 100}));
-    SendAll(raw[0], BuildStateLine({1, 100 + i, 200, 1, 0, 0, 0, 100}));
+    const std::string line = BuildStateLine({1, 100 + i, 200, 1, 0, 0, 0, 100});
+    send(raw[0], line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
     QCoreApplication::processEvents();
     SleepMs(20);
   }
@@ -475,10 +767,14 @@ TEST(RelayAbuse, KilledServerLeavesClientsStanding) {
     QCoreApplication::processEvents();
   EXPECT_EQ(world.Players[1].X, 104);
 
-  run.FServer.FProcess.Kill();
+  run.StopServerHard();
 
   for (int fd : raw) {
-    EXPECT_TRUE(SeesClose(fd, WaitMs));
+    TAbuser peer(fd);
+    bool closed = false;
+    for (int64_t end = MonotonicUs() + WaitMs * 1000; MonotonicUs() < end && !closed; SleepMs(10))
+      closed = !peer.StillOpen();
+    EXPECT_TRUE(closed);
     close(fd);
   }
   for (int64_t end = MonotonicUs() + WaitMs * 1000; MonotonicUs() < end && client.Active(); SleepMs(5))

@@ -23,7 +23,7 @@ std::string State(int callsign, int x = 730) {
 
 std::vector<TSent> Sent(const TRelayOutput& out) {
   std::vector<TSent> v;
-  for (const TSend& s : out.Sends) v.emplace_back(s.To, s.Bytes);
+  for (const TSend& s : out.Sends) v.emplace_back(s.To, out.Bytes(s));
   return v;
 }
 
@@ -31,7 +31,7 @@ std::vector<TSent> Sent(const TRelayOutput& out) {
 std::vector<std::string> SentTo(const TRelayOutput& out, TConnectionId to) {
   std::vector<std::string> v;
   for (const TSend& s : out.Sends)
-    if (s.To == to) v.push_back(s.Bytes);
+    if (s.To == to) v.emplace_back(out.Bytes(s));
   return v;
 }
 
@@ -45,7 +45,11 @@ class Relay : public ::testing::Test {
 protected:
   explicit Relay(TRelayLimits limits = {}, const TSlotTable& takenAtStart = {}) : Core(limits, takenAtStart) {}
 
-  TRelayOutput Join(TConnectionId id) { return Core.Connect(id, "192.168.0.2", Now); }
+  // Each connection from an address of its own, so no per-address limit bites.
+  TRelayOutput Join(TConnectionId id) { return Core.Connect(id, AddressOf(id), 50000, Now); }
+  static std::string AddressOf(TConnectionId id) {
+    return "10.0." + std::to_string(id / 256) + "." + std::to_string(id % 256);
+  }
   void JoinAll(std::initializer_list<TConnectionId> ids) {
     for (TConnectionId id : ids) Join(id);
   }
@@ -68,7 +72,8 @@ TEST_F(Relay, FirstThreeGetSlotsOneToThreeAndTheCountSoFar) {
     EXPECT_TRUE(out.Close.empty());
   }
   EXPECT_EQ(Core.Slots(), Table({1, 2, 3}));
-  EXPECT_EQ(Join(104).Sends.at(0).Bytes,
+  const TRelayOutput fourth = Join(104);
+  EXPECT_EQ(fourth.Bytes(fourth.Sends.at(0)),
             Utf8ToCp1251("id/4/default.map/Информация: в игре 4 человек/"));
   EXPECT_EQ(PlayerCountLine(3), "Всего игроков: 3");
 }
@@ -116,11 +121,11 @@ TEST_F(RelayWithFullTable, GivesSlotZeroAndLeavesTheTableAlone) {
   EXPECT_EQ(Core.SlotOf(3), 0);
   EXPECT_EQ(Core.Slots(), Table({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
 
-  // With no slot, its lines go out under "0".
-  EXPECT_EQ(SentTo(Say(3, State(0)), 1), (std::vector<std::string>{State(0)}));
+  // With no slot it could only speak as "0", which nobody takes: not relayed.
+  EXPECT_TRUE(Say(3, State(0)).Sends.empty());
 }
 
-TEST_F(Relay, EleventhConnectionIsCountedAndRelayedButToldNothing) {
+TEST_F(Relay, EleventhConnectionIsCountedAndRelayedToButToldNothing) {
   JoinFirst(10);
   const TRelayOutput out = Join(11);
   EXPECT_TRUE(out.Sends.empty());
@@ -128,7 +133,7 @@ TEST_F(Relay, EleventhConnectionIsCountedAndRelayedButToldNothing) {
   EXPECT_EQ(out.PlayerCount, 11);
   EXPECT_EQ(Core.SlotOf(11), 0);
 
-  EXPECT_EQ(SentTo(Say(11, State(0)), 10), (std::vector<std::string>{State(0)}));
+  EXPECT_TRUE(Say(11, State(0)).Sends.empty());
   EXPECT_EQ(SentTo(Say(4, State(4)), 11), (std::vector<std::string>{State(4)}));
 
   // Later information texts count it.
@@ -146,18 +151,19 @@ TEST_F(Relay, EleventhConnectionTakesAFreeSlotUntoldAndGivesItBackOnClose) {
   EXPECT_EQ(Core.Slots()[3], 0);
 }
 
-TEST_F(Relay, EleventhConnectionWithAnUntoldSlotIsStillRelayedFrom) {
+TEST_F(Relay, EleventhConnectionWithAnUntoldSlotIsNotRelayedFrom) {
   JoinFirst(10);
   Say(3, "f/3/");
   Join(11);
-  // Never told of slot 3, its client can only speak as "0".
-  EXPECT_EQ(SentTo(Say(11, State(0)), 1), (std::vector<std::string>{State(0)}));
+  // Never told of slot 3, its client can only speak as "0" or a lie.
+  EXPECT_TRUE(Say(11, State(0)).Sends.empty());
+  EXPECT_TRUE(Say(11, State(3)).Sends.empty());
 }
 
 TEST_F(Relay, LeaveLinesNotNamingTheSendersOwnSlotChangeNothing) {
   for (std::string_view leave : {"f/0/", "f/11/", "f/-1/", "f//", "f/1x/", "f/2/", "f/3/"}) {
     TRelayCore core;
-    for (TConnectionId id = 1; id <= 3; ++id) core.Connect(id, "peer", 0);
+    for (TConnectionId id = 1; id <= 3; ++id) core.Connect(id, AddressOf(id), 50000, 0);
     const TRelayOutput out = core.Read(1, leave, 0);
     EXPECT_TRUE(out.Sends.empty()) << leave;
     EXPECT_EQ(core.Slots(), Table({1, 2, 3})) << leave;
@@ -200,10 +206,10 @@ TEST_F(Relay, StateLineUnderAnotherCallsignIsDropped) {
   JoinFirst(3);
   for (const std::string& spoof : {State(2), State(0), State(11), std::string("1x/0/0/0/0/0/0/0/")})
     EXPECT_TRUE(Say(1, spoof).Sends.empty()) << spoof;
-  // After its leave line the connection speaks only as "0".
+  // After its leave line the connection has nothing left to say.
   Say(3, "f/3/");
   EXPECT_TRUE(Say(3, State(3)).Sends.empty());
-  EXPECT_EQ(SentTo(Say(3, State(0)), 1), (std::vector<std::string>{State(0)}));
+  EXPECT_TRUE(Say(3, State(0)).Sends.empty());
 }
 
 TEST_F(Relay, EachMessageOfOneReadIsRelayedOnItsOwn) {
@@ -257,7 +263,7 @@ TEST_F(Relay, NewMapNameReachesOnlyLaterHandshakes) {
 
 class CappedRelay : public Relay {
 protected:
-  CappedRelay() : Relay(TRelayLimits{3, 50, 100}) {}
+  CappedRelay() : Relay(TRelayLimits{.MaxConnections = 3}) {}
 };
 
 TEST_F(CappedRelay, NewcomerBeyondTheCapIsClosedAndNotCounted) {
@@ -319,6 +325,94 @@ TEST_F(RateLimit, LinesInOneReadCountOneByOne) {
 TEST_F(RateLimit, EachConnectionHasItsOwnBucket) {
   EXPECT_EQ(Relayed(101), 100);
   EXPECT_EQ(SentTo(Say(2, State(2)), 1), (std::vector<std::string>{State(2)}));
+}
+
+TEST_F(Relay, AnAddressHoldsAtMostSixteenConnections) {
+  TRelayCore& core = Core;
+  for (TConnectionId id = 1; id <= 16; ++id)
+    ASSERT_TRUE(core.Connect(id, "10.1.1.1", 40000 + id, Now).Close.empty()) << id;
+  const TRelayOutput refused = core.Connect(17, "10.1.1.1", 40017, Now);
+  EXPECT_EQ(refused.Close, (std::vector<TConnectionId>{17}));
+  EXPECT_FALSE(refused.PlayerCount);
+  EXPECT_EQ(refused.Log, (std::vector<std::string>{"refused 10.1.1.1:40017: too many connections from its address"}));
+  // Other hosts still get in, and the host again once one of its own closes.
+  EXPECT_TRUE(core.Connect(18, "10.1.1.2", 40000, Now).Close.empty());
+  core.Disconnect(3);
+  EXPECT_TRUE(core.Connect(19, "10.1.1.1", 40019, Now).Close.empty());
+}
+
+class Budget : public Relay {
+protected:
+  Budget() : Relay(TRelayLimits{.LinesPerSecond = 50, .Burst = 100, .TotalLinesPerSecond = 120, .TotalBurst = 150}) {}
+
+  // Lines relayed of n that connection `from` sends now, one read each.
+  int Relayed(TConnectionId from, int n) {
+    int got = 0;
+    for (int i = 0; i < n; ++i) got += Say(from, State(static_cast<int>(from), i)).Sends.empty() ? 0 : 1;
+    return got;
+  }
+};
+
+TEST_F(Budget, AllConnectionsTogetherStayWithinTheServerWideBudget) {
+  JoinFirst(3);
+  // Its own burst; the lines its own limit stops spend nothing of the others' share.
+  EXPECT_EQ(Relayed(1, 300), 100);
+  EXPECT_EQ(Relayed(2, 100), 50);  // the server-wide burst of 150 is spent
+  EXPECT_EQ(Relayed(3, 10), 0);
+  Now += 100;  // 12 lines' worth for everyone together
+  EXPECT_EQ(Relayed(3, 20), 12);
+}
+
+TEST_F(Relay, OnlyConnectionsToldOfNoSlotExpireAfterAMinuteWithoutAMessage) {
+  JoinFirst(10);
+  Say(3, "f/3/");
+  Join(11);  // takes slot 3 untold
+  Join(12);  // no slot at all
+  EXPECT_EQ(Core.NextExpiryMs(), Now + 60000);  // connection 3 left: told of nothing now
+
+  Now += 30000;
+  Say(12, "f/9/");      // any whole message counts as life
+  Say(11, "1");         // a byte that ends no message does not
+  EXPECT_TRUE(Core.Expire(Now).Close.empty());
+
+  Now += 30000;
+  const TRelayOutput out = Core.Expire(Now);
+  EXPECT_EQ(out.Close, (std::vector<TConnectionId>{3, 11}));
+  EXPECT_EQ(out.PlayerCount, 10);
+  EXPECT_EQ(Core.SlotOf(11), std::nullopt);
+  EXPECT_EQ(Core.Slots()[3], 0);  // the untold slot is free again
+  EXPECT_EQ(Core.NextExpiryMs(), Now + 30000);  // connection 12's minute
+  Now += 30000;
+  EXPECT_EQ(Core.Expire(Now).Close, (std::vector<TConnectionId>{12}));
+  // Players told of a slot never expire, however quiet.
+  Now += 3600000;
+  EXPECT_TRUE(Core.Expire(Now).Close.empty());
+  EXPECT_EQ(Core.NextExpiryMs(), std::nullopt);
+  EXPECT_EQ(Core.ConnectionCount(), 9u);
+}
+
+TEST_F(Relay, OverLongLinesAreDroppedWithoutLosingTheLinesAfterThem) {
+  JoinFirst(2);
+  const std::string longLine = "1/" + std::string(4090, '7') + "/0/0/0/0/0/0/";  // 4,105 bytes
+  // Split by a 4 KiB read buffer.
+  EXPECT_TRUE(Say(1, longLine.substr(0, 4096)).Sends.empty());
+  EXPECT_EQ(SentTo(Say(1, longLine.substr(4096) + State(1, 5)), 2), (std::vector<std::string>{State(1, 5)}));
+  // A 300-byte line split after byte 255.
+  const std::string line300 = "1/" + std::string(285, '7') + "/0/0/0/0/0/0/";
+  ASSERT_EQ(line300.size(), 300u);
+  EXPECT_TRUE(Say(1, line300.substr(0, 255)).Sends.empty());
+  EXPECT_EQ(SentTo(Say(1, line300.substr(255) + State(1, 6)), 2), (std::vector<std::string>{State(1, 6)}));
+}
+
+TEST_F(Relay, AHalfLineAbandonedForMoreThanASecondIsDropped) {
+  JoinFirst(2);
+  Say(1, "1/730/53");
+  Now += 1001;
+  EXPECT_EQ(SentTo(Say(1, State(1, 7)), 2), (std::vector<std::string>{State(1, 7)}));
+  // Within the second the rest still completes it.
+  Say(1, "1/730/");
+  Now += 1000;
+  EXPECT_EQ(SentTo(Say(1, "530/4/0/1/1/100/"), 2), (std::vector<std::string>{State(1)}));
 }
 
 }  // namespace

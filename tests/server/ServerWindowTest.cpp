@@ -20,7 +20,12 @@
 
 namespace {
 
-std::optional<TIPv4> ResolveToLan(const std::string&) { return TIPv4{192, 168, 0, 7}; }
+// A host with loopback, a LAN card and one that is down.
+std::vector<TNetInterface> LanHost() {
+  return {{"lo", true, true, {127, 0, 0, 1}, std::nullopt},
+          {"eth0", true, false, {192, 168, 0, 7}, TIPv4{192, 168, 0, 255}},
+          {"eth1", false, false, {10, 0, 0, 3}, TIPv4{10, 0, 0, 255}}};
+}
 
 }  // namespace
 
@@ -33,9 +38,11 @@ class ServerWindowTest : public QObject {
   TCapturingReporter FReporter;
   std::unique_ptr<TForm1> FForm;
 
-  void MakeForm(std::string hostName = "gamehost") {
-    FForm = std::make_unique<TForm1>(FCore, FReporter, ResolveToLan,
-                                     [hostName] { return hostName; });
+  std::vector<TNetInterface> FInterfaces = LanHost();
+
+  // The window reads FInterfaces at every lookup.
+  void MakeForm() {
+    FForm = std::make_unique<TForm1>(FCore, FReporter, [this] { return FInterfaces; });
     FForm->FormCreate();
   }
 
@@ -47,6 +54,7 @@ private slots:
     QDir::setCurrent(FDir->path());
     FReporter = TCapturingReporter();
     FCore = TRelayCore();
+    FInterfaces = LanHost();
   }
   void cleanup() {
     FForm.reset();
@@ -55,7 +63,7 @@ private slots:
   }
 
   void startUpPublishesTheAddress() {
-    FCore.Connect(1, "peer", 0);  // a slot taken before the window opens
+    FCore.Connect(1, "10.0.0.9", 50000, 0);  // a slot taken before the window opens
     MakeForm();
     FForm->show();
     QCOMPARE(FForm->IP1->text(), QString("IP:192.168.0.7"));
@@ -69,6 +77,13 @@ private slots:
     std::filesystem::remove(FBase / "settings.txt");
     FForm->IP1->trigger();
     QCOMPARE(ReadFile(FBase / "settings.txt"), std::string("192.168.0.7\r\n"));
+
+    // ...and looks again: a host that moved to another network.
+    FInterfaces = {{"wlan0", true, false, {10, 1, 2, 3}, TIPv4{10, 1, 2, 255}}};
+    FForm->IP1->trigger();
+    QCOMPARE(FForm->IP1->text(), QString("IP:10.1.2.3"));
+    QCOMPARE(ReadFile(FBase / "settings.txt"), std::string("10.1.2.3\r\n"));
+    QVERIFY(FForm->FAddress == (TIPv4{10, 1, 2, 3}));
   }
 
   // --map names the core's map before the window opens; opening keeps it.
@@ -78,8 +93,10 @@ private slots:
     QCOMPARE(FCore.MapName(), std::string("arena.map"));
   }
 
-  void anUnusableHostNameFallsBackToLoopback() {
-    MakeForm("1badname");
+  void aHostWithNoLanFallsBackToLoopback() {
+    FInterfaces = {{"lo", true, true, {127, 0, 0, 1}, std::nullopt},
+                   {"eth0", false, false, {192, 168, 0, 7}, TIPv4{192, 168, 0, 255}}};
+    MakeForm();
     QCOMPARE(FForm->IP1->text(), QString("IP:127.0.0.1"));
     QCOMPARE(ReadFile(FBase / "settings.txt"), std::string("127.0.0.1\r\n"));
   }
@@ -131,6 +148,67 @@ private slots:
     QCOMPARE(FCore.MapName(), std::string("b.map"));
     QVERIFY(!FForm->Panel1->isVisible());
     QVERIFY(FForm->ListBox2->isVisible());
+  }
+
+  // Qt makes the first row current when the list takes focus, without
+  // selecting it: that is no choice of the operator's.
+  void focusWithoutASelectionChoosesNothing() {
+    std::filesystem::create_directory(FBase / "maps");
+    WriteFile(FBase / "maps" / "arena.map", TMapBuilder().Title("Arena").Text());
+    WriteFile(FBase / "maps" / "bunker.map", TMapBuilder().Title("Bunker").Text());
+    MakeForm();
+    FForm->show();
+    FForm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FForm.get()));
+
+    FForm->N1->trigger();
+    QVERIFY(!FForm->SpeedButton1->isEnabled());
+    FForm->FileListBox1->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(FForm->FileListBox1->hasFocus());
+    QCOMPARE(FForm->FileListBox1->currentRow(), 0);  // Qt's doing
+    QVERIFY(FForm->FileListBox1->selectedItems().isEmpty());
+    QVERIFY(!FForm->SpeedButton1->isEnabled());
+    QCOMPARE(FForm->Label2->text(), QString());
+    QTest::mouseClick(FForm->SpeedButton1, Qt::LeftButton);
+    FForm->SpeedButton1Click();  // nor when called while disabled
+    QCOMPARE(FCore.MapName(), std::string("default.map"));
+    QVERIFY(FForm->Panel1->isVisible());
+
+    // A key that moves the selection chooses: down from the current row.
+    QTest::keyClick(FForm->FileListBox1, Qt::Key_Down);
+    QVERIFY(FForm->SpeedButton1->isEnabled());
+    QCOMPARE(FForm->Label2->text(), QString("Bunker"));
+    QTest::mouseClick(FForm->SpeedButton1, Qt::LeftButton);
+    QCOMPARE(FCore.MapName(), std::string("bunker.map"));
+    QVERIFY(!FForm->Panel1->isVisible());
+
+    // Reopened, the chooser again has nothing selected; the title stays.
+    FForm->N1->trigger();
+    QVERIFY(FForm->FileListBox1->selectedItems().isEmpty());
+    QVERIFY(!FForm->SpeedButton1->isEnabled());
+    QCOMPARE(FForm->Label2->text(), QString("Bunker"));
+  }
+
+  // Disabled, "Создать" is drawn grey, not in its yellow.
+  void aDisabledCreateButtonLooksDisabled() {
+    MakeForm();
+    const QPalette palette = FForm->SpeedButton1->palette();
+    QCOMPARE(palette.color(QPalette::Active, QPalette::ButtonText), QColor(Qt::yellow));
+    QVERIFY(palette.color(QPalette::Disabled, QPalette::ButtonText) != QColor(Qt::yellow));
+
+    auto yellowPixels = [this](bool enabled) {
+      FForm->SpeedButton1->setEnabled(enabled);
+      const QImage image = FForm->SpeedButton1->grab().toImage();
+      int count = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+          const QColor c = image.pixelColor(x, y);
+          count += c.red() > 200 && c.green() > 200 && c.blue() < 60;
+        }
+      return count;
+    };
+    QVERIFY(yellowPixels(true) > 20);
+    QCOMPARE(yellowPixels(false), 0);
   }
 
   void cancelKeepsTheMapAndAnEmptyFileIsReported() {

@@ -38,6 +38,7 @@ bool THeadlessServer::Start(const std::vector<std::string>& argv, const std::fil
 bool THeadlessServer::StartServer(const std::string& program, const std::filesystem::path& baseDir,
                                   const std::vector<std::string>& extra) {
   std::vector<std::string> argv{program, "--headless", "--port", "0"};
+  if (!FDiscovery) argv.push_back("--no-discovery");
   argv.insert(argv.end(), extra.begin(), extra.end());
   return Start(argv, baseDir);
 }

@@ -22,7 +22,8 @@ public:
   // line; false when it cannot start or no line comes within WaitMs.
   bool Start(const std::vector<std::string>& argv, const std::filesystem::path& workDir);
   // ServerDorvex (at `program`) headless on a port of its choosing, with
-  // `extra` options, its base folder baseDir.
+  // `extra` options, its base folder baseDir; with --no-discovery unless
+  // FDiscovery is set.
   bool StartServer(const std::string& program, const std::filesystem::path& baseDir,
                    const std::vector<std::string>& extra = {});
 
@@ -30,6 +31,11 @@ public:
   std::string WaitForLog(const std::string& prefix, int ms = WaitMs) { return FProcess.WaitForLog(prefix, ms); }
   // SIGTERM, then SIGKILL after WaitMs.
   void Stop() { FProcess.Stop(WaitMs); }
+
+  // ServerDorvex answers LAN searches on UDP port 7771, which every server on
+  // the host shares: a test that turns this on holds the CTest resource lock
+  // "udp7771", so no other test's server answers its queries.
+  bool FDiscovery = false;
 
   TChildProcess FProcess;
   std::string FAddress;  // as published in settings.txt

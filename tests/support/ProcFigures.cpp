@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -48,4 +49,24 @@ int64_t StatusFigure(pid_t pid, const std::string& name) {
 
 int64_t ContextSwitches(pid_t pid) {
   return StatusFigure(pid, "voluntary_ctxt_switches") + StatusFigure(pid, "nonvoluntary_ctxt_switches");
+}
+
+int64_t LargestSendQueue(uint16_t port) {
+  int64_t largest = -1;
+  for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+    std::ifstream in(table);
+    std::string line;
+    if (!std::getline(in, line)) continue;  // the heading
+    largest = std::max<int64_t>(largest, 0);
+    // "sl local_address rem_address st tx_queue:rx_queue ...", in hex.
+    for (int row = 0; row < 100000 && std::getline(in, line); ++row) {
+      std::istringstream fields(line);
+      std::string slot, local, remote, state, queues;
+      if (!(fields >> slot >> local >> remote >> state >> queues)) continue;
+      const auto colon = local.rfind(':');
+      if (colon == std::string::npos || std::stoul(local.substr(colon + 1), nullptr, 16) != port) continue;
+      largest = std::max<int64_t>(largest, std::stoll(queues.substr(0, queues.find(':')), nullptr, 16));
+    }
+  }
+  return largest;
 }

@@ -1,19 +1,27 @@
-// relayload: drives a relay on 127.0.0.1 with ten steady clients and reports
-// delivery, latency and the relay's CPU per relayed line, for ServerDorvex and
-// for the epoll reference relay in the same run. Optionally times the client's
-// start-up to its first title picture.
+// relayload: drives a relay on loopback and reports delivery, latency and the
+// relay's CPU per relayed line, for ServerDorvex and for the bare reference
+// relay (refrelay) in the same run. Optionally times the client's start-up to
+// its first title picture.
 //
 //   relayload --server build/bin/ServerDorvex [--ref build/bin/refrelay]
-//             [--seconds 10] [--rates 10,45] [--clients 10] [--idle 5]
-//             [--repeat 3] [--client build/bin/ClientDorvex --game game [--client-runs 5]]
+//             [--loads 10x10,10x45,64x40] [--seconds 10] [--idle 5] [--repeat 3]
+//             [--client build/bin/ClientDorvex --game game [--client-runs 5]]
+//
+// A load "CxR" is C connections of which the first min(C, 10) get slots and
+// send R state lines a second each; all C receive. Those past ten connect
+// after the senders, from 127.0.0.2 on (16 an address, the server's limit per
+// address), and only read. Each load runs on a freshly started relay; the
+// two relays take turns going first, round by round, and medians over the
+// rounds are reported.
 //
 // A state line carries the sender's sequence number in X and its send time
-// (microseconds of CLOCK_MONOTONIC mod 2^31) in Y.
+// (microseconds of CLOCK_MONOTONIC mod 2^31) in Y. Every receiver checks, per
+// sender, that X runs 0, 1, 2, ... with no gap or repeat.
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <sys/epoll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -26,7 +34,6 @@
 #include <string>
 #include <vector>
 
-#include "protocol/FieldReader.h"
 #include "protocol/Framer.h"
 #include "protocol/Messages.h"
 #include "tests/support/ChildProcess.h"
@@ -38,42 +45,50 @@ namespace {
 
 constexpr int64_t Wrap = int64_t(1) << 31;
 constexpr int WaitMs = 5000;
+constexpr int DrainMs = 3000;            // after the last send, for the last lines
+constexpr int MaxConnections = 64;       // the relays' cap
+constexpr int ConnectionsPerAddress = 16;  // the server's limit per source address
+
+struct TLoadSpec {
+  int Connections = 10;  // 2..64
+  int Rate = 10;         // lines/s per sender, 1..1000
+  int Senders() const { return std::min(Connections, MaxSlot); }
+  std::string Name() const { return std::to_string(Connections) + "x" + std::to_string(Rate); }
+};
 
 struct TOptions {
   std::string Server, Ref, Client, Game;
   int Seconds = 10;
-  std::vector<int> Rates{10, 45};
-  int Clients = 10;
+  std::vector<TLoadSpec> Loads{{10, 10}, {10, 45}, {64, 40}};
   int IdleSeconds = 5;
   int ClientRuns = 5;
   int Repeat = 3;  // alternating rounds of both relays; medians are reported
 };
 
 struct TRunFigures {
-  int Rate = 0;
+  TLoadSpec Load;
+  bool Ok = false;
+  std::string Failure;
   int64_t Sent = 0, Expected = 0, Delivered = 0, OutOfOrder = 0, Foreign = 0;
   double P50Us = 0, P99Us = 0, MaxUs = 0;
   int64_t CpuNs = 0, CpuTicks = 0;
-  double CpuNsPerLine() const { return Delivered ? double(CpuNs) / double(Delivered) : 0; }
-};
-
-struct TRelayFigures {
-  std::string Name;
-  bool Ok = false;
-  std::string Failure;
+  int64_t HwmKb = 0;
+  // Idle, measured before the first load of a round only.
   int IdleSeconds = 0;
   int64_t IdleCpuNs = 0, IdleCpuTicks = 0, IdleWakeups = 0;
-  int64_t HwmKb = 0;
-  std::vector<TRunFigures> Runs;
+  double CpuNsPerLine() const { return Delivered ? double(CpuNs) / double(Delivered) : 0; }
+  bool Clean() const { return Ok && Delivered == Expected && OutOfOrder == 0 && Foreign == 0; }
 };
 
 struct TLoadClient {
   int Fd = -1;
-  int Slot = 0;
+  int Slot = 0;                      // 0 for a reader
   TFramer Framer{TFramerRole::Client};
   int64_t NextSendUs = 0;
   int32_t Seq = 0;                   // lines sent in this run
   std::vector<int32_t> Expect;       // next sequence number expected, by sender slot
+  bool Heard = false;                // a relayed line has come
+  bool Told = false;                 // a handshake came after the one awaited (a reader: any)
 };
 
 // Blocking read of the handshake, bounded by WaitMs. The slot, or 0.
@@ -101,7 +116,8 @@ double Percentile(std::vector<int64_t>& v, double p) {
 
 class TLoad {
 public:
-  explicit TLoad(std::vector<std::unique_ptr<TLoadClient>>& clients) : FClients(clients) {
+  TLoad(std::vector<std::unique_ptr<TLoadClient>>& clients, int senders)
+      : FClients(clients), FSenders(std::size_t(senders)) {
     FEpoll = epoll_create1(EPOLL_CLOEXEC);
     for (std::size_t i = 0; i < clients.size(); ++i) {
       epoll_event e{};
@@ -112,29 +128,50 @@ public:
   }
   ~TLoad() { close(FEpoll); }
 
-  // One run at `rate` lines/s per client for `seconds`, then up to 3 s to drain.
+  // The first sender speaks once; true when every other connection hears it
+  // within WaitMs, so all of them are in the relay's list before the run,
+  // and none was told a slot it should not have been.
+  bool WarmUp() {
+    const auto& first = *FClients[0];
+    const std::string probe = BuildStateLine({first.Slot, -1, 0, 1, 0, 0, 0, 100});
+    if (send(first.Fd, probe.data(), probe.size(), MSG_NOSIGNAL) != ssize_t(probe.size())) return false;
+    const int64_t end = MonotonicUs() + WaitMs * 1000;
+    auto allHeard = [this] {
+      for (std::size_t i = 1; i < FClients.size(); ++i)
+        if (!FClients[i]->Heard) return false;
+      return true;
+    };
+    for (int64_t now = MonotonicUs(); now < end && !allHeard(); now = MonotonicUs())
+      Poll(int((end - now + 999) / 1000));
+    for (const auto& c : FClients)
+      if (c->Told) return false;
+    return allHeard();
+  }
+
+  // One run at `rate` lines/s per sender for `seconds`, then up to DrainMs.
   TRunFigures Run(int rate, int seconds) {
     TRunFigures f;
-    f.Rate = rate;
     FLatencies.clear();
-    FLatencies.reserve(std::size_t(rate) * std::size_t(seconds) * FClients.size() * FClients.size());
+    FLatencies.reserve(std::size_t(rate) * std::size_t(seconds) * FSenders * (FClients.size() - 1));
     const int64_t period = 1000000 / rate;
     const int64_t start = MonotonicUs() + 20000;
     for (std::size_t i = 0; i < FClients.size(); ++i) {
       auto& c = *FClients[i];
       c.Seq = 0;
       c.Expect.assign(MaxSlot + 1, 0);
-      c.NextSendUs = start + period * int64_t(i) / int64_t(FClients.size());
+      c.NextSendUs = start + period * int64_t(i) / int64_t(FSenders);
     }
     FFigures = &f;
+    FPeriodUs = period;
     const int64_t stopSending = start + int64_t(seconds) * 1000000;
-    const int64_t stopAll = stopSending + 3000000;
+    const int64_t stopAll = stopSending + DrainMs * 1000;
     for (int64_t now = MonotonicUs(); now < stopAll; now = MonotonicUs()) {
       int64_t next = stopAll;
       if (now < stopSending) {
-        for (auto& c : FClients) {
-          if (c->NextSendUs <= now) Send(*c, now);
-          next = std::min(next, c->NextSendUs);
+        for (std::size_t i = 0; i < FSenders; ++i) {
+          auto& c = *FClients[i];
+          if (c.NextSendUs <= now) Send(c, now);
+          next = std::min(next, c.NextSendUs);
         }
       } else if (Complete()) {
         break;
@@ -142,7 +179,7 @@ public:
       const int64_t waitUs = std::max<int64_t>(0, std::min(next, stopAll) - MonotonicUs());
       Poll(int((waitUs + 999) / 1000));
     }
-    for (auto& c : FClients) f.Sent += c->Seq;
+    for (std::size_t i = 0; i < FSenders; ++i) f.Sent += FClients[i]->Seq;
     f.Expected = f.Sent * int64_t(FClients.size() - 1);
     f.P50Us = Percentile(FLatencies, 0.50);
     f.P99Us = Percentile(FLatencies, 0.99);
@@ -163,21 +200,23 @@ private:
     const std::string line = BuildStateLine({c.Slot, c.Seq, y, 1, 0, 0, 0, 100});
     const ssize_t put = send(c.Fd, line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
     if (put == ssize_t(line.size())) ++c.Seq;
-    c.NextSendUs += 1000000 / FFigures->Rate;
+    c.NextSendUs += FPeriodUs;
     // A late wake-up does not turn into a burst.
     if (c.NextSendUs < now - 100000) c.NextSendUs = now;
   }
 
   bool Complete() const {
     for (const auto& r : FClients)
-      for (const auto& s : FClients)
-        if (r.get() != s.get() && r->Expect[std::size_t(s->Slot)] != s->Seq) return false;
+      for (std::size_t i = 0; i < FSenders; ++i) {
+        const auto& s = *FClients[i];
+        if (r.get() != &s && r->Expect[std::size_t(s.Slot)] != s.Seq) return false;
+      }
     return true;
   }
 
   void Poll(int timeoutMs) {
-    epoll_event events[32];
-    const int n = epoll_wait(FEpoll, events, 32, timeoutMs);
+    epoll_event events[MaxConnections];
+    const int n = epoll_wait(FEpoll, events, MaxConnections, timeoutMs);
     for (int i = 0; i < n; ++i) Receive(*FClients[events[i].data.u64]);
   }
 
@@ -187,8 +226,12 @@ private:
     if (got <= 0) return;
     const int64_t now = MonotonicUs();
     for (const auto& m : c.Framer.Feed(std::string_view(buffer, std::size_t(got)))) {
-      if (!FFigures) continue;
       const auto s = ParseStateLine(m);
+      if (!FFigures) {
+        c.Heard = c.Heard || s.has_value();
+        c.Told = c.Told || ParseHandshake(m).has_value();
+        continue;
+      }
       if (!s || s->Slot == c.Slot) {
         ++FFigures->Foreign;
         continue;
@@ -202,8 +245,10 @@ private:
   }
 
   std::vector<std::unique_ptr<TLoadClient>>& FClients;
+  std::size_t FSenders;
   int FEpoll = -1;
   TRunFigures* FFigures = nullptr;
+  int64_t FPeriodUs = 0;
   std::vector<int64_t> FLatencies;
 };
 
@@ -213,57 +258,87 @@ std::string MakeTempDir() {
   return dir ? dir : "/tmp";
 }
 
-TRelayFigures MeasureRelay(const std::string& name, const std::vector<std::string>& argv,
-                           const TOptions& o) {
-  TRelayFigures r;
-  r.Name = name;
+// Readers past the senders speak from 127.0.0.2, 127.0.0.3, ...
+std::string ReaderSource(int reader) {
+  return "127.0.0." + std::to_string(2 + reader / ConnectionsPerAddress);
+}
+
+struct TRelay {
+  std::string Name;
+  std::string Program;  // absolute
+  bool IsServer = false;  // ServerDorvex, started as the tests start it; else the reference
+};
+
+// One load on a fresh relay; with idleSeconds > 0, an idle stretch first.
+TRunFigures MeasureLoad(const TRelay& relayProgram, const TLoadSpec& load, const TOptions& o, int idleSeconds) {
+  TRunFigures f;
+  f.Load = load;
   const std::string dir = MakeTempDir();
   THeadlessServer relay;
-  if (!relay.Start(argv, dir)) {
-    r.Failure = "no listening line from " + argv[0];
-    return r;
-  }
+  auto fail = [&](const std::string& why) {
+    f.Failure = why;
+    relay.Stop();
+    std::filesystem::remove_all(dir);
+    return f;
+  };
+  const bool started = relayProgram.IsServer
+                           ? relay.StartServer(relayProgram.Program, dir)
+                           : relay.Start({relayProgram.Program, "--port", "0", "--lifetime", "600"}, dir);
+  if (!started) return fail("no listening line from " + relayProgram.Program);
   const int port = relay.FPort;
   const pid_t pid = relay.FProcess.Pid();
 
   std::vector<std::unique_ptr<TLoadClient>> clients;
-  for (int i = 0; i < o.Clients; ++i) {
+  struct TCloser {
+    std::vector<std::unique_ptr<TLoadClient>>& Clients;
+    ~TCloser() {
+      for (auto& c : Clients) close(c->Fd);
+    }
+  } closer{clients};
+  for (int i = 0; i < load.Connections; ++i) {
     auto c = std::make_unique<TLoadClient>();
-    c->Fd = ConnectLoopback(port);
-    if (c->Fd < 0 || (c->Slot = ReadHandshake(*c)) == 0) {
-      r.Failure = "client " + std::to_string(i + 1) + " got no slot";
-      return r;
+    const bool sender = i < load.Senders();
+    c->Fd = sender ? ConnectLoopback(port) : ConnectLoopback(port, ReaderSource(i - load.Senders()));
+    if (c->Fd < 0) return fail("connection " + std::to_string(i + 1) + " could not connect");
+    if (sender) {
+      c->Slot = ReadHandshake(*c);
+      if (c->Slot == 0) return fail("sender " + std::to_string(i + 1) + " got no slot");
+      for (const auto& other : clients)
+        if (other->Slot == c->Slot) return fail("slot " + std::to_string(c->Slot) + " given twice");
     }
     clients.push_back(std::move(c));
   }
 
-  {
-    TLoad load(clients);
-    load.Quiet(500);
-    // Idle: connected clients, nothing sent.
+  TLoad run(clients, load.Senders());
+  if (!run.WarmUp()) return fail("not every connection heard the first relayed line, or a reader was told a slot");
+  run.Quiet(500);
+  if (idleSeconds > 0) {
     const int64_t ns0 = CpuNs(pid), t0 = CpuTicks(pid), w0 = ContextSwitches(pid);
-    load.Quiet(o.IdleSeconds * 1000);
-    r.IdleCpuNs = CpuNs(pid) - ns0;
-    r.IdleCpuTicks = CpuTicks(pid) - t0;
-    r.IdleWakeups = ContextSwitches(pid) - w0;
-    r.IdleSeconds = o.IdleSeconds;
-
-    for (int rate : o.Rates) {
-      const int64_t ns = CpuNs(pid), ticks = CpuTicks(pid);
-      TRunFigures f = load.Run(rate, o.Seconds);
-      f.CpuNs = CpuNs(pid) - ns;
-      f.CpuTicks = CpuTicks(pid) - ticks;
-      r.Runs.push_back(f);
-      load.Quiet(300);
-    }
+    run.Quiet(idleSeconds * 1000);
+    f.IdleCpuNs = CpuNs(pid) - ns0;
+    f.IdleCpuTicks = CpuTicks(pid) - t0;
+    f.IdleWakeups = ContextSwitches(pid) - w0;
+    f.IdleSeconds = idleSeconds;
   }
-  r.HwmKb = StatusFigure(pid, "VmHWM");
-  r.Ok = relay.FProcess.Running();
-  if (!r.Ok) r.Failure = "the relay ended during the run";
-  for (auto& c : clients) close(c->Fd);
+  const int64_t ns = CpuNs(pid), ticks = CpuTicks(pid);
+  const TRunFigures measured = run.Run(load.Rate, o.Seconds);
+  const int64_t cpuNs = CpuNs(pid) - ns, cpuTicks = CpuTicks(pid) - ticks;
+  f.Sent = measured.Sent;
+  f.Expected = measured.Expected;
+  f.Delivered = measured.Delivered;
+  f.OutOfOrder = measured.OutOfOrder;
+  f.Foreign = measured.Foreign;
+  f.P50Us = measured.P50Us;
+  f.P99Us = measured.P99Us;
+  f.MaxUs = measured.MaxUs;
+  f.CpuNs = cpuNs;
+  f.CpuTicks = cpuTicks;
+  f.HwmKb = StatusFigure(pid, "VmHWM");
+  f.Ok = relay.FProcess.Running();
+  if (!f.Ok) f.Failure = "the relay ended during the run";
   relay.Stop();
   std::filesystem::remove_all(dir);
-  return r;
+  return f;
 }
 
 struct TClientFigures {
@@ -297,22 +372,50 @@ TClientFigures MeasureClient(const TOptions& o) {
   return f;
 }
 
-void PrintRelay(const TRelayFigures& r) {
-  std::printf("\n== %s ==\n", r.Name.c_str());
-  if (!r.Failure.empty()) std::printf("FAILED: %s\n", r.Failure.c_str());
-  std::printf("idle %ds with clients connected: cpu %.3f ms (%lld ticks), main-thread wake-ups %lld\n",
-              r.IdleSeconds, double(r.IdleCpuNs) / 1e6, (long long)r.IdleCpuTicks, (long long)r.IdleWakeups);
-  std::printf("%6s %8s %10s %10s %6s %8s %8s %8s %10s %8s %12s\n", "rate", "sent", "expected", "delivered",
-              "order", "p50 us", "p99 us", "max us", "cpu ms", "ticks", "cpu ns/line");
-  for (const auto& f : r.Runs)
-    std::printf("%6d %8lld %10lld %10lld %6lld %8.0f %8.0f %8.0f %10.1f %8lld %12.0f\n", f.Rate,
-                (long long)f.Sent, (long long)f.Expected, (long long)f.Delivered, (long long)f.OutOfOrder,
-                f.P50Us, f.P99Us, f.MaxUs, double(f.CpuNs) / 1e6, (long long)f.CpuTicks, f.CpuNsPerLine());
-  std::printf("peak memory VmHWM %lld kB\n", (long long)r.HwmKb);
+void PrintHeading() {
+  std::printf("%-13s %6s %7s %9s %10s %6s %5s %8s %8s %8s %9s %6s %11s %9s\n", "relay", "load", "sent",
+              "expected", "delivered", "order", "alien", "p50 us", "p99 us", "max us", "cpu ms", "ticks",
+              "cpu ns/line", "VmHWM kB");
+}
+
+void PrintRun(const std::string& relay, const TRunFigures& f) {
+  if (f.IdleSeconds > 0)
+    std::printf("%-13s idle %d s with %d connections: cpu %.3f ms (%lld ticks), main-thread wake-ups %lld\n",
+                relay.c_str(), f.IdleSeconds, f.Load.Connections, double(f.IdleCpuNs) / 1e6,
+                (long long)f.IdleCpuTicks, (long long)f.IdleWakeups);
+  if (!f.Failure.empty()) std::printf("%-13s %6s FAILED: %s\n", relay.c_str(), f.Load.Name().c_str(), f.Failure.c_str());
+  std::printf("%-13s %6s %7lld %9lld %10lld %6lld %5lld %8.0f %8.0f %8.0f %9.1f %6lld %11.0f %9lld\n",
+              relay.c_str(), f.Load.Name().c_str(), (long long)f.Sent, (long long)f.Expected,
+              (long long)f.Delivered, (long long)f.OutOfOrder, (long long)f.Foreign, f.P50Us, f.P99Us, f.MaxUs,
+              double(f.CpuNs) / 1e6, (long long)f.CpuTicks, f.CpuNsPerLine(), (long long)f.HwmKb);
+  std::fflush(stdout);
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+std::optional<std::vector<TLoadSpec>> ParseLoads(const std::string& text) {
+  std::vector<TLoadSpec> loads;
+  for (std::size_t at = 0; at < text.size() && loads.size() < 16;) {
+    const std::size_t comma = std::min(text.find(',', at), text.size());
+    const std::string item = text.substr(at, comma - at);
+    const auto x = item.find('x');
+    if (x == std::string::npos) return std::nullopt;
+    TLoadSpec load{std::atoi(item.substr(0, x).c_str()), std::atoi(item.substr(x + 1).c_str())};
+    if (load.Connections < 2 || load.Connections > MaxConnections || load.Rate < 1 || load.Rate > 1000)
+      return std::nullopt;
+    loads.push_back(load);
+    at = comma + 1;
+  }
+  if (loads.empty()) return std::nullopt;
+  return loads;
 }
 
 std::optional<TOptions> ParseOptions(int argc, char** argv) {
   TOptions o;
+  if (argc % 2 == 0) return std::nullopt;  // an option without its value
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string key = argv[i], value = argv[i + 1];
     if (key == "--server") o.Server = value;
@@ -320,17 +423,13 @@ std::optional<TOptions> ParseOptions(int argc, char** argv) {
     else if (key == "--client") o.Client = value;
     else if (key == "--game") o.Game = value;
     else if (key == "--seconds") o.Seconds = std::clamp(std::atoi(value.c_str()), 1, 300);
-    else if (key == "--clients") o.Clients = std::clamp(std::atoi(value.c_str()), 2, MaxSlot);
-    else if (key == "--idle") o.IdleSeconds = std::clamp(std::atoi(value.c_str()), 1, 60);
+    else if (key == "--idle") o.IdleSeconds = std::clamp(std::atoi(value.c_str()), 0, 60);
     else if (key == "--repeat") o.Repeat = std::clamp(std::atoi(value.c_str()), 1, 20);
     else if (key == "--client-runs") o.ClientRuns = std::clamp(std::atoi(value.c_str()), 1, 50);
-    else if (key == "--rates") {
-      o.Rates.clear();
-      for (std::size_t at = 0; at < value.size();) {
-        const auto comma = std::min(value.find(',', at), value.size());
-        o.Rates.push_back(std::clamp(std::atoi(value.substr(at, comma - at).c_str()), 1, 1000));
-        at = comma + 1;
-      }
+    else if (key == "--loads") {
+      auto loads = ParseLoads(value);
+      if (!loads) return std::nullopt;
+      o.Loads = *loads;
     } else return std::nullopt;
   }
   if (o.Server.empty() && o.Client.empty()) return std::nullopt;
@@ -349,52 +448,66 @@ int main(int argc, char** argv) {
   const auto options = ParseOptions(argc, argv);
   if (!options) {
     std::fprintf(stderr,
-                 "usage: relayload --server PATH [--ref PATH] [--seconds N] [--rates 10,45] [--clients N]\n"
-                 "                 [--idle N] [--repeat N] [--client PATH --game DIR [--client-runs N]]\n");
+                 "usage: relayload --server PATH [--ref PATH] [--loads CxR,...] [--seconds N] [--idle N]\n"
+                 "                 [--repeat N] [--client PATH --game DIR [--client-runs N]]\n"
+                 "  --loads   default 10x10,10x45,64x40: C connections (2..64), the first ten of\n"
+                 "            which send R lines/s (1..1000); all of them receive\n"
+                 "  --idle    seconds idle before each round's first load (0: none)\n");
     return 2;
   }
   const TOptions& o = *options;
   bool ok = true;
 
   if (!o.Server.empty()) {
-    const std::vector<std::string> serverArgv{std::filesystem::absolute(o.Server).string(), "--headless",
-                                              "--port", "0"};
-    const std::vector<std::string> refArgv{std::filesystem::absolute(o.Ref).string(), "--port", "0",
-                                           "--lifetime", "600"};
-    std::vector<TRelayFigures> servers, refs;
-    // Alternating, so a busy machine weighs on both alike.
+    const TRelay relays[2] = {{"ServerDorvex", std::filesystem::absolute(o.Server).string(), true},
+                              {"refrelay", std::filesystem::absolute(o.Ref).string(), false}};
+    // [relay][round][load]; relay 0 is ServerDorvex, 1 the reference.
+    std::vector<std::vector<TRunFigures>> figures[2];
     for (int round = 0; round < o.Repeat; ++round) {
       std::printf("\n#### round %d of %d\n", round + 1, o.Repeat);
+      PrintHeading();
+      // Alternating, so a busy machine weighs on both alike.
       for (int k = 0; k < 2; ++k) {
-        const bool serverTurn = (k == 0) == (round % 2 == 0);
-        auto figures = MeasureRelay(serverTurn ? "ServerDorvex" : "refrelay", serverTurn ? serverArgv : refArgv, o);
-        PrintRelay(figures);
-        for (const auto& f : figures.Runs)
-          ok = ok && figures.Ok && f.Delivered == f.Expected && f.OutOfOrder == 0;
-        ok = ok && figures.Ok;
-        (serverTurn ? servers : refs).push_back(std::move(figures));
+        const int relay = (k == 0) == (round % 2 == 0) ? 0 : 1;
+        std::vector<TRunFigures> runs;
+        for (std::size_t l = 0; l < o.Loads.size(); ++l) {
+          runs.push_back(MeasureLoad(relays[relay], o.Loads[l], o, l == 0 ? o.IdleSeconds : 0));
+          PrintRun(relays[relay].Name, runs.back());
+          ok = ok && runs.back().Clean();
+        }
+        figures[relay].push_back(std::move(runs));
       }
     }
-    auto median = [](std::vector<double> v) {
-      std::sort(v.begin(), v.end());
-      return v.empty() ? 0.0 : v[v.size() / 2];
-    };
+
     std::printf("\n== medians over %d rounds: ServerDorvex | refrelay | ratio ==\n", o.Repeat);
-    for (std::size_t i = 0; i < o.Rates.size(); ++i) {
-      std::vector<double> sp99, rp99, scpu, rcpu;
-      for (const auto& s : servers)
-        if (i < s.Runs.size()) sp99.push_back(s.Runs[i].P99Us), scpu.push_back(s.Runs[i].CpuNsPerLine());
-      for (const auto& r : refs)
-        if (i < r.Runs.size()) rp99.push_back(r.Runs[i].P99Us), rcpu.push_back(r.Runs[i].CpuNsPerLine());
-      const double a = median(sp99), b = median(rp99), c = median(scpu), d = median(rcpu);
-      std::printf("rate %d/s: p99 %.0f us | %.0f us | %.2f (goal <= 1.5); cpu/line %.1f us | %.1f us | %.2f (goal <= 2)\n",
-                  o.Rates[i], a, b, b > 0 ? a / b : 0.0, c / 1000, d / 1000, d > 0 ? c / d : 0.0);
+    for (std::size_t l = 0; l < o.Loads.size(); ++l) {
+      std::vector<double> p99[2], cpu[2], hwm[2];
+      for (int relay = 0; relay < 2; ++relay)
+        for (const auto& round : figures[relay]) {
+          p99[relay].push_back(round[l].P99Us);
+          cpu[relay].push_back(round[l].CpuNsPerLine());
+          hwm[relay].push_back(double(round[l].HwmKb));
+        }
+      const double sp = Median(p99[0]), rp = Median(p99[1]), sc = Median(cpu[0]), rc = Median(cpu[1]);
+      std::printf("load %s (%d senders x %d/s, %d receivers): p99 %.0f us | %.0f us | %.2f; "
+                  "cpu/line %.0f ns | %.0f ns | %.2f; VmHWM %.0f kB | %.0f kB\n",
+                  o.Loads[l].Name().c_str(), o.Loads[l].Senders(), o.Loads[l].Rate, o.Loads[l].Connections,
+                  sp, rp, rp > 0 ? sp / rp : 0.0, sc, rc, rc > 0 ? sc / rc : 0.0, Median(hwm[0]),
+                  Median(hwm[1]));
     }
-    std::vector<double> sidle, ridle, shwm, rhwm;
-    for (const auto& s : servers) sidle.push_back(double(s.IdleCpuNs) / 1e6), shwm.push_back(double(s.HwmKb));
-    for (const auto& r : refs) ridle.push_back(double(r.IdleCpuNs) / 1e6), rhwm.push_back(double(r.HwmKb));
-    std::printf("idle %d s with %d clients: cpu %.3f ms | %.3f ms; peak memory %.0f kB | %.0f kB\n",
-                o.IdleSeconds, o.Clients, median(sidle), median(ridle), median(shwm), median(rhwm));
+    if (o.IdleSeconds > 0) {
+      std::vector<double> idle[2], wakeups[2];
+      for (int relay = 0; relay < 2; ++relay)
+        for (const auto& round : figures[relay]) {
+          idle[relay].push_back(double(round[0].IdleCpuNs) / 1e6);
+          wakeups[relay].push_back(double(round[0].IdleWakeups));
+        }
+      std::printf("idle %d s with %d connections: cpu %.3f ms | %.3f ms; wake-ups %.0f | %.0f\n", o.IdleSeconds,
+                  o.Loads[0].Connections, Median(idle[0]), Median(idle[1]), Median(wakeups[0]),
+                  Median(wakeups[1]));
+    }
+    std::printf("%s\n", ok ? "every line delivered once and in order, every run"
+                           : "FAILED: a line went missing, came twice, out of order or to its sender, or a run failed");
   }
 
   if (!o.Client.empty()) {

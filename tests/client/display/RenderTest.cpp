@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "DisplayTestSupport.h"
+#include "client/world/MapLoader.h"
+#include "client/world/Presence.h"
+#include "tests/support/GameContent.h"
 
 using namespace displaytest;
 
@@ -38,6 +41,41 @@ TEST_F(RenderFrame, PlayerCellFollowsDirFiringStepAndTeam) {
     W.Players[4] = TPlayerState{100, 200, c.Dir, c.Step, c.Team, c.Firing, 50};
     Frame();
     EXPECT_TRUE(CellAloneAt(100, 200, *D.FDDSWarior, {c.CellLeft, c.CellTop, c.CellLeft + 60, c.CellTop + 60}));
+  }
+}
+
+TEST_F(RenderFrame, APlayerGoneSilentIsNotDrawnUntilItsNextLine) {
+  W.Players[4] = TPlayerState{100, 200, DirDown, 0, 0, 0, 50};
+  const TRect cell{0, 0, 60, 60};
+  HeardFrom(W, 4);
+  W.FTick += SilenceTicks - 1;
+  Frame();
+  EXPECT_TRUE(CellAloneAt(100, 200, *D.FDDSWarior, cell));
+  W.FTick += 1;
+  EXPECT_EQ(Frame(), EmptyFrame());
+  HeardFrom(W, 4);
+  Frame();
+  EXPECT_TRUE(CellAloneAt(100, 200, *D.FDDSWarior, cell));
+}
+
+TEST_F(RenderFrame, TheKeptSceneGivesTheFramesThatDrawingEveryLayerGives) {
+  for (const std::string& name : content::ShippedMaps()) {
+    SCOPED_TRACE(name);
+    LoadMap(W, content::MapsDir() / name);
+    for (int p = 1; p <= MaxSlot; ++p)
+      W.Players[p] = TPlayerState{70 * (p - 1), 45 * p, static_cast<uint8_t>(1 + p % 4), 0, static_cast<uint8_t>(p % 2), 0, 100};
+    for (int i = 1; i <= 500; ++i) W.Bullets[i] = TBullet{(i * 37) % 790, (i * 53) % 590, static_cast<uint16_t>(i % 2), static_cast<uint16_t>(1 + i % 4), 0, 1};
+    for (int frame = 0; frame < 12; ++frame) {
+      if (frame % 5 == 4) W.FTileFrame ^= 1;
+      W.FBulletFrame ^= 1;
+      if (frame == 7) MakeSheet(D.FDDSMap, ScreenWidth, ScreenHeight, 6 + frame);  // a map loads
+      W.Players[1].X = 10 * frame;
+      D.FScene.Enabled = true;
+      const std::vector<uint16_t> kept = Frame();
+      D.FScene.Enabled = false;
+      ASSERT_EQ(kept, Frame()) << "frame " << frame;
+    }
+    D.FScene.Enabled = true;
   }
 }
 

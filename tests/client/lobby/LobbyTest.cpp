@@ -1,13 +1,21 @@
 // The lobby with its real connection, against the real server where one is
-// involved. Offscreen; message boxes are captured.
+// involved. Offscreen; message boxes are captured. Searches go to loopback
+// only (DORVEX_DISCOVERY_TARGETS), under CTest's "udp7771" lock.
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QNetworkDatagram>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QUdpSocket>
 #include <QtTest>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -15,6 +23,7 @@
 #include "client/lobby/Unit2.h"
 #include "client/net/ClientConnection.h"
 #include "platform/Reporter.h"
+#include "protocol/Discovery.h"
 #include "tests/support/Files.h"
 #include "tests/support/HeadlessServer.h"
 #include "tests/support/LobbyJoin.h"
@@ -45,6 +54,34 @@ quint16 UnusedPort() {
   return probe.serverPort();
 }
 
+// A port on 127.0.0.1 that takes one connection and no more: its accept
+// queue holds one and is never emptied, so the kernel drops further
+// attempts' SYNs and they wait for an answer that does not come.
+class TFullListener {
+public:
+  TFullListener() {
+    FFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof a;
+    if (FFd < 0 || bind(FFd, reinterpret_cast<sockaddr*>(&a), size) != 0 || listen(FFd, 0) != 0 ||
+        getsockname(FFd, reinterpret_cast<sockaddr*>(&a), &size) != 0)
+      return;
+    FPort = ntohs(a.sin_port);
+    FFiller.connectToHost(QHostAddress::LocalHost, FPort);
+    if (!FFiller.waitForConnected(THeadlessServer::WaitMs)) FPort = 0;
+  }
+  ~TFullListener() {
+    if (FFd >= 0) close(FFd);
+  }
+  quint16 FPort = 0;  // 0 when it could not be set up
+
+private:
+  int FFd = -1;
+  QTcpSocket FFiller;
+};
+
 }  // namespace
 
 class LobbyTest : public QObject {
@@ -66,12 +103,22 @@ class LobbyTest : public QObject {
     FForm->show();
   }
 
-  void StartServer() {
+  // discovery: the server answers searches on UDP 7771.
+  void StartServer(bool discovery = false) {
     std::filesystem::create_directories(Base() / "server" / "maps");
     WriteFile(Base() / "server" / "maps" / "default.map", TMapBuilder().Title("Default").Text());
     FServer = std::make_unique<THeadlessServer>();
+    FServer->FDiscovery = discovery;
     QVERIFY(FServer->StartServer(DORVEX_SERVER_BIN, Base() / "server"));
     FConnection->SetPort(FServer->FPort);
+  }
+
+  // Search server on page 2, then the wait for its end (Button2 back on).
+  void Search() {
+    QTest::mouseClick(FForm->Button2, Qt::LeftButton);
+    QVERIFY(!FForm->Button2->isEnabled());
+    QCOMPARE(FForm->Label2->text(), QString("Поиск серверов..."));
+    QTRY_VERIFY_WITH_TIMEOUT(FForm->Button2->isEnabled(), WaitMs);
   }
 
   QStringList MemoLines(QPlainTextEdit* memo) const { return memo->toPlainText().split('\n'); }
@@ -88,6 +135,8 @@ class LobbyTest : public QObject {
   }
 
 private slots:
+  void initTestCase() { qputenv("DORVEX_DISCOVERY_TARGETS", "127.0.0.1"); }
+
   void init() {
     FDir = std::make_unique<QTemporaryDir>();
     QVERIFY(FDir->isValid());
@@ -125,9 +174,11 @@ private slots:
     QTest::mouseClick(FForm->Button6, Qt::LeftButton);
     QVERIFY(!FForm->Panel1->isVisible());
     QVERIFY(FForm->Panel2->isVisible());
-    QVERIFY(!FForm->Button2->isEnabled());
+    QVERIFY(FForm->Button2->isEnabled());
     QVERIFY(!FForm->Button3->isEnabled());
     QVERIFY(FForm->Button1->isEnabled());
+    QVERIFY(FForm->Memo1->isVisible());
+    QVERIFY(!FForm->ListBox1->isVisible());
     QCOMPARE(FForm->Label5->text(), QString("v0.3b 24.11.2004"));
     const QStringList help = MemoLines(FForm->Memo2);
     QCOMPARE(help.size(), 9);
@@ -183,8 +234,6 @@ private slots:
     QCOMPARE(FWorld->FMapName, std::string("default.map"));
     QCOMPARE(int(FWorld->FGameRunning), 0);
 
-    QTest::keyClick(FForm.get(), Qt::Key_Escape);  // only OK leaves
-    QVERIFY(FForm->isVisible());
     QTest::mouseClick(FForm->Button3, Qt::LeftButton);
     QCOMPARE(int(FWorld->FGameRunning), 1);
     QVERIFY(!FForm->isVisible());
@@ -242,18 +291,34 @@ private slots:
     QCOMPARE(inFlight, 11);
   }
 
-  void failedAttemptsAreSilentAndRetryable() {
+  // Each failed Connect says why in the status line, and no more: no box,
+  // Connect stays on, and the next attempt works.
+  void failedAttemptsSayWhyAndAreRetryable_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("refused") << "127.0.0.1" << "closed" << "Сервер отказал в соединении";
+    QTest::newRow("no answer") << "127.0.0.1" << "full" << "Сервер не отвечает";
+    QTest::newRow("host name") << "localhost" << "server" << "Нужен IP-адрес вида 192.168.0.1";
+    QTest::newRow("host:port") << "127.0.0.1:7771" << "server" << "Нужен IP-адрес вида 192.168.0.1";
+    QTest::newRow("blank before") << " 127.0.0.1" << "server" << "Нужен IP-адрес вида 192.168.0.1";
+  }
+  void failedAttemptsSayWhyAndAreRetryable() {
+    QFETCH(QString, address);
+    QFETCH(QString, port);
+    QFETCH(QString, reason);
     StartServer();
     MakeLobby();
+    const TFullListener full;
+    QVERIFY(full.FPort != 0);
     const quint16 serverPort = FServer->FPort;
-    FConnection->SetPort(UnusedPort());
-    ConnectFromLobby(*FForm, TLobbyTeam::Terrorists);
-    QTest::qWait(300);
-    FForm->Edit1->setText("localhost");  // names are not looked up
+    FConnection->SetPort(port == "closed" ? UnusedPort() : port == "full" ? full.FPort : serverPort);
+    FConnection->SetConnectTimeout(300);
+    QTest::mouseClick(FForm->Button4, Qt::LeftButton);
+    QTest::mouseClick(FForm->Button6, Qt::LeftButton);
+    FForm->Edit1->setText(address);
     QTest::mouseClick(FForm->Button1, Qt::LeftButton);
-    FForm->Edit1->setText(" 127.0.0.1");
-    QTest::mouseClick(FForm->Button1, Qt::LeftButton);
-    QTest::qWait(200);
+    QTRY_COMPARE_WITH_TIMEOUT(FForm->Label2->text(), reason, WaitMs);
     QVERIFY(FReporter.FMessages.empty());
     QVERIFY(FReporter.FErrors.empty());
     QCOMPARE(int(FWorld->FMySlot), 0);
@@ -263,6 +328,95 @@ private slots:
     FForm->Edit1->setText("127.0.0.1");
     QTest::mouseClick(FForm->Button1, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(int(FWorld->FMySlot), 1, WaitMs);
+    QCOMPARE(FForm->Label2->text(), QString("Сервер найден нажмите OK"));
+  }
+
+  // The server found over loopback, listed once, its row clicked: the
+  // address goes into Edit1 and its port with it, whatever --port said.
+  void searchFindsTheServerAndItsRowConnects() {
+    StartServer(true);
+    MakeLobby();
+    const quint16 serverPort = FServer->FPort;
+    FConnection->SetPort(UnusedPort());
+    QTest::mouseClick(FForm->Button6, Qt::LeftButton);
+    FForm->Edit1->clear();
+    Search();
+    QCOMPARE(FForm->Label2->text(), QString("Найдено серверов: 1"));
+    QVERIFY(FForm->ListBox1->isVisible());
+    QVERIFY(!FForm->Memo1->isVisible());
+    QCOMPARE(FForm->ListBox1->count(), 1);
+    QCOMPARE(FForm->ListBox1->item(0)->text(),
+             QString("127.0.0.1, порт %1, default.map, игроков: 0").arg(serverPort));
+
+    const QRect row = FForm->ListBox1->visualItemRect(FForm->ListBox1->item(0));
+    QTest::mouseClick(FForm->ListBox1->viewport(), Qt::LeftButton, {}, row.center());
+    QCOMPARE(FForm->Edit1->text(), QString("127.0.0.1"));
+    // Another address typed: the port is --port's again.
+    FForm->Edit1->setText("127.0.0.2");
+    QTest::mouseClick(FForm->Button1, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(FForm->Label2->text(), QString("Сервер отказал в соединении"), WaitMs);
+
+    QTest::mouseClick(FForm->ListBox1->viewport(), Qt::LeftButton, {}, row.center());
+    QTest::mouseClick(FForm->Button1, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(int(FWorld->FMySlot), 1, WaitMs);
+    QVERIFY(FForm->Memo1->isVisible());
+    QVERIFY(!FForm->ListBox1->isVisible());
+    QVERIFY(!FForm->Button2->isEnabled());
+  }
+
+  // Only answers to this round count. The stand-in shares UDP 7771 as the
+  // servers do; bound last, it is the socket a query to 127.0.0.1 reaches,
+  // whatever else on this host listens there. It answers every query wrongly.
+  void nothingFoundIsSaid() {
+    QUdpSocket standIn;
+    QVERIFY(standIn.bind(QHostAddress::AnyIPv4, DiscoveryPort,
+                         QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint));
+    int queries = 0;
+    connect(&standIn, &QUdpSocket::readyRead, &standIn, [&] {
+      while (standIn.hasPendingDatagrams()) {
+        const QNetworkDatagram d = standIn.receiveDatagram();
+        const auto query = ParseDiscoveryQuery(std::string_view(d.data().constData(), size_t(d.data().size())));
+        if (!query || !d.senderAddress().isLoopback()) continue;
+        ++queries;
+        const std::string right = BuildDiscoveryAnswer({query->Nonce, 0x7F000001, 7771, 1, "default.map"});
+        const std::string wrong[] = {BuildDiscoveryAnswer({query->Nonce + 1, 0x7F000001, 7771, 1, "x.map"}),
+                                     right.substr(0, right.size() - 1), BuildDiscoveryQuery(*query)};
+        for (const std::string& w : wrong)
+          standIn.writeDatagram(w.data(), qint64(w.size()), d.senderAddress(), d.senderPort());
+      }
+    });
+    MakeLobby();
+    QTest::mouseClick(FForm->Button6, Qt::LeftButton);
+    Search();
+    QCOMPARE(queries, 1);
+    QCOMPARE(FForm->Label2->text(), QString("Серверы не найдены"));
+    QVERIFY(!FForm->ListBox1->isVisible());
+    QVERIFY(FForm->Memo1->isVisible());
+    QCOMPARE(FForm->Edit1->text(), QString("127.0.0.1"));
+  }
+
+  // Escape and the window system's close both leave: the leave line frees
+  // the slot, and the dialog ends with the result the game window quits on.
+  void leavingTheLobbyEndsTheGame_data() {
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Escape") << true;
+    QTest::newRow("window close") << false;
+  }
+  void leavingTheLobbyEndsTheGame() {
+    QFETCH(bool, escape);
+    StartServer();
+    MakeLobby();
+    ConnectFromLobby(*FForm, TLobbyTeam::Terrorists);
+    QTRY_COMPARE_WITH_TIMEOUT(int(FWorld->FMySlot), 1, WaitMs);
+    if (escape)
+      QTest::keyClick(FForm.get(), Qt::Key_Escape);
+    else
+      QVERIFY(FForm->close());
+    QVERIFY(!FForm->isVisible());
+    QCOMPARE(FForm->result(), TForm2::QuitResult);
+    QVERIFY(!FServer->WaitForLog("leave slot 1").empty());
+    QVERIFY(!FConnection->Active());
+    QCOMPARE(int(FWorld->FGameRunning), 0);
   }
 
   void anAbandonedAttemptAppliesNothing() {

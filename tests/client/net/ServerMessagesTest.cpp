@@ -118,6 +118,9 @@ TEST_F(ServerMessages, StateLinesMirrorOtherPlayersAndTheirShots) {
   EXPECT_EQ(FWorld->Bullets[1].Owner, 3);
   EXPECT_EQ(FWorld->Bullets[1].Team, 1);
   EXPECT_EQ(FWorld->Bullets[1].X, 172);  // 12 beyond the right edge
+  // Each is a shot the window can hear, where the shooter stands.
+  ASSERT_EQ(FWorld->FEvents.Count(), 10);
+  EXPECT_EQ(FWorld->FEvents[0], (TGameEvent{TEventKind::Shot, 3, 100, 200}));
 
   // Bytes keep their low 8 bits; 257 is a firing flag of 1.
   Handle("4/0/0/259/256/1/257/356/");

@@ -1,0 +1,116 @@
+#include "bots/core/BotClient.h"
+
+#include "client/net/ServerMessages.h"
+#include "client/world/GameTick.h"
+#include "client/world/Keyboard.h"
+#include "client/world/MapLoader.h"
+#include "client/world/Presence.h"
+#include "platform/Cp1251.h"
+#include "platform/Errors.h"
+#include "protocol/Messages.h"
+
+namespace {
+
+constexpr uint8_t BuyKey = 98;  // "b" in code page 1251
+
+}  // namespace
+
+TBotClient::TBotClient(TNavLibrary& library, std::filesystem::path baseDir, std::unique_ptr<TKeySource> keys,
+                       std::optional<int> team)
+    : FLibrary(library), FWorld(std::make_unique<TWorld>()), FKeys(std::move(keys)) {
+  FWorld->FBaseDir = std::move(baseDir);
+  FWorld->FCallsign = "0";
+  FWorld->FTeam = "0";
+  if (team) {
+    FTeam = *team == 1 ? 1 : 0;
+    FWorld->FTeam = std::to_string(*FTeam);
+  }
+}
+
+void TBotClient::OnMessage(std::string_view message) {
+  if (FPhase == TBotPhase::Refused || FPhase == TBotPhase::NoMap) return;
+  if (KindOfServerMessage(message) == TMessageKind::Handshake) {
+    // Only the first handshake counts: a server sends one per connection.
+    if (FPhase != TBotPhase::Connecting) return;
+    const auto handshake = ParseHandshake(message);
+    if (!handshake) return;
+    if (handshake->Slot == 0) {
+      FPhase = TBotPhase::Refused;
+      return;
+    }
+    FSlot = handshake->Slot;
+    FHeldMapName = handshake->MapName;
+    FHandshake = std::string(message);
+    FPhase = TBotPhase::ChoosingTeam;
+    if (FTeam) Join();
+    return;
+  }
+  HandleServerMessage(*FWorld, message, nullptr);
+}
+
+void TBotClient::ChooseTeam(int team) {
+  if (FPhase != TBotPhase::ChoosingTeam) return;
+  FTeam = team == 1 ? 1 : 0;
+  FWorld->FTeam = std::to_string(*FTeam);
+  Join();
+}
+
+void TBotClient::Join() {
+  // The handshake applied as the lobby applies it, with the team now known.
+  HandleServerMessage(*FWorld, *FHandshake, nullptr);
+  FHandshake.reset();
+  const std::filesystem::path path = FWorld->FBaseDir / "maps" / Cp1251ToUtf8(FWorld->FMapName);
+  std::error_code ec;
+  if (FWorld->FMapName.empty() || !std::filesystem::is_regular_file(path, ec)) {
+    FPhase = TBotPhase::NoMap;
+    return;
+  }
+  try {
+    LoadMap(*FWorld, path);
+  } catch (const EDorvexError&) {
+    FPhase = TBotPhase::NoMap;
+    return;
+  }
+  FKeys->MapLoaded(FLibrary.For(FWorld->FMapName, FWorld->Map()));
+  FWorld->FGameRunning = 1;
+  FPhase = TBotPhase::Playing;
+}
+
+void TBotClient::PressKeys(const TBotKeys& keys) {
+  TWorld& world = *FWorld;
+  // Key-ups first: Enter's clears the firing flag the next line carries.
+  const std::pair<uint8_t TBotKeys::*, uint16_t> held[] = {
+      {&TBotKeys::Up, VkUp}, {&TBotKeys::Down, VkDown}, {&TBotKeys::Right, VkRight},
+      {&TBotKeys::Left, VkLeft}, {&TBotKeys::Fire, VkEnter}};
+  for (const auto& [key, code] : held)
+    if (FHeld.*key && !(keys.*key)) KeyUp(world, code);
+  for (const auto& [key, code] : held)
+    if (!(FHeld.*key) && keys.*key) KeyDown(world, code);
+  if (keys.Jump) KeyDown(world, VkSpace);
+  if (keys.Buy) KeyPress(world, BuyKey);
+  FHeld = keys;
+}
+
+std::optional<std::string> TBotClient::Tick() {
+  if (FPhase != TBotPhase::Playing && FPhase != TBotPhase::ChoosingTeam) return std::nullopt;
+  const bool playing = FPhase == TBotPhase::Playing;
+  if (playing) PressKeys(FKeys->Think(*FWorld));
+  const TStateLine line = GameTick(*FWorld);
+  if (++FTicks % HalfSecondTicks == 0) HalfSecondTick(*FWorld);
+  if (!playing) return std::nullopt;
+  return BuildStateLine(line);
+}
+
+std::string TBotClient::LeaveLine() const {
+  if (FSlot == 0) return {};
+  return BuildLeaveLine(std::to_string(FSlot));
+}
+
+std::array<int, 2> TBotClient::TeamsHeard() const {
+  std::array<int, 2> teams{};
+  for (int j = 1; j <= MaxSlot; ++j) {
+    if (j == FWorld->FMySlot || FWorld->FHeardAtTick[j] < 0 || !IsPresent(*FWorld, j)) continue;
+    ++teams[FWorld->Players[j].Team == 1 ? 1 : 0];
+  }
+  return teams;
+}

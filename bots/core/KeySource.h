@@ -1,0 +1,17 @@
+#pragma once
+// Whoever presses one client's keys: a bot's brain, or a scripted player in
+// the match simulator.
+#include <memory>
+
+#include "bots/core/BotKeys.h"
+#include "bots/core/MapNav.h"
+#include "client/world/World.h"
+
+class TKeySource {
+public:
+  virtual ~TKeySource() = default;
+  // The announced map is loaded; `nav` is shared by every bot on it.
+  virtual void MapLoaded(std::shared_ptr<const TMapNav> nav) { (void)nav; }
+  // Before each tick: the keys for it, from what the client knows.
+  virtual TBotKeys Think(const TWorld& world) = 0;
+};

@@ -1,0 +1,81 @@
+#include "bots/core/LineOfFire.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "client/world/Geometry.h"
+
+namespace {
+
+constexpr int FlightStep = 20;
+constexpr int MaxFlightTicks = 45;  // across the whole screen and then some
+constexpr int HitWidth = 60, HitHeight = 50;  // px..px+60, py..py+50, inclusive
+constexpr int MinSpread = -9, MaxSpread = 4;
+
+// The spread is a - b with a in 0..4 and b in 0..9: how many of the 50
+// equally likely pairs give each value.
+constexpr int SpreadPairs(int s) {
+  int pairs = 0;
+  for (int a = 0; a <= 4; ++a)
+    if (a - s >= 0 && a - s <= 9) ++pairs;
+  return pairs;
+}
+
+bool InBox(const TPlayerState& p, int64_t x, int64_t y) {
+  return p.X <= x && x <= int64_t{p.X} + HitWidth && p.Y <= y && y <= int64_t{p.Y} + HitHeight;
+}
+
+bool InLiveArea(int64_t x, int64_t y) { return x > 0 && x < ScreenWidth && y > 0 && y < ScreenHeight; }
+
+// Whether any target's box meets the strip every spread value flies along:
+// most shots are turned away here without a flight.
+bool AnyoneInStrip(const TPlayerTable& players, const TSlotMask& targets, int64_t left, int64_t top,
+                   int64_t right, int64_t bottom) {
+  for (int j = 1; j <= MaxSlot; ++j) {
+    if (!targets[j]) continue;
+    const TPlayerState& p = players[j];
+    if (p.X <= right && int64_t{p.X} + HitWidth >= left && p.Y <= bottom && int64_t{p.Y} + HitHeight >= top)
+      return true;
+  }
+  return false;
+}
+
+// The slot that takes a bullet starting at `start`, or 0.
+int FlightVictim(const TGrid& passable, const TPlayerTable& players, const TSlotMask& targets, TPoint start,
+                 int dx, int dy) {
+  int64_t x = start.X, y = start.Y;
+  for (int tick = 0; tick < MaxFlightTicks; ++tick) {
+    for (int j = 1; j <= MaxSlot; ++j)
+      if (targets[j] && InBox(players[j], x, y)) return j;
+    if (!InLiveArea(x, y) || passable.At(y, x) != 1 || passable.At(y + dy, x + dx) != 1) return 0;
+    x += dx;
+    y += dy;
+  }
+  return 0;
+}
+
+}  // namespace
+
+TShotOdds ShotOdds(const TGrid& passable, const TPlayerTable& players, const TSlotMask& targets, int32_t x,
+                   int32_t y, uint8_t dir) {
+  TShotOdds odds;
+  const auto first = BulletStart(x, y, dir, MinSpread);
+  const auto last = BulletStart(x, y, dir, MaxSpread);
+  if (!first || !last) return odds;
+  int dx = 0, dy = 0;
+  int64_t left = std::min(first->X, last->X), top = std::min(first->Y, last->Y);
+  int64_t right = std::max(first->X, last->X), bottom = std::max(first->Y, last->Y);
+  const int64_t reach = int64_t{FlightStep} * MaxFlightTicks;
+  switch (dir) {
+    case DirDown: dy = FlightStep; bottom += reach; break;
+    case DirUp: dy = -FlightStep; top -= reach; break;
+    case DirRight: dx = FlightStep; right += reach; break;
+    default: dx = -FlightStep; left -= reach; break;
+  }
+  if (!AnyoneInStrip(players, targets, left, top, right, bottom)) return odds;
+  for (int s = MinSpread; s <= MaxSpread; ++s) {
+    const int victim = FlightVictim(passable, players, targets, *BulletStart(x, y, dir, s), dx, dy);
+    if (victim) odds.Chance[victim] += SpreadPairs(s) / 50.0f;
+  }
+  return odds;
+}
