@@ -12,7 +12,12 @@ cd "$(dirname "$0")"
 root=$(pwd)
 
 ./scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Configure once; later starts only rebuild what changed. The tests need
+# tools that playing does not, so a tree configured here leaves them out
+# (test.sh turns them back on).
+if [ ! -f build/CMakeCache.txt ] || [ ! -f build/build.ninja ]; then
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
+fi
 cmake --build build --parallel "$(nproc)" --target ServerDorvex ClientDorvex BotDorvex
 
 cd game
@@ -23,6 +28,7 @@ esac
 
 bots=0
 bots_team=auto
+server_args=()
 client_args=()
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -32,13 +38,17 @@ while [ $# -gt 0 ]; do
     --bots-team)
       [[ "${2:-}" =~ ^[01]$ ]] || { echo "--bots-team takes 0 (Terrorists) or 1 (CounterTerrorists)" >&2; exit 2; }
       bots_team=$2; shift 2 ;;
+    # The local server listens on the port the client looks for.
+    --port)
+      [ $# -ge 2 ] || { echo "--port takes a number" >&2; exit 2; }
+      server_args+=(--port "$2"); client_args+=(--port "$2"); shift 2 ;;
     *) client_args+=("$1"); shift ;;
   esac
 done
 
 . "$root/scripts/server-log.sh"
 log="$root/build/server.log"
-"$root/build/bin/ServerDorvex" --headless >"$log" 2>&1 &
+"$root/build/bin/ServerDorvex" --headless "${server_args[@]}" >"$log" 2>&1 &
 server=$!
 bots_pid=
 # The bots and the server end when the client does, however the client ends;

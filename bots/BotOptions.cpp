@@ -16,7 +16,7 @@ std::optional<int> NumberIn(const std::string& text, int low, int high) {
 }  // namespace
 
 std::string BotUsage() {
-  return "usage: BotDorvex [--count N] [--team 0|1|auto] [--server ADDRESS] [--port N] [--skill 1..3]\n"
+  return "usage: BotDorvex [--count N] [--team 0|1|auto] [--server ADDRESS] [--port N] [--skill 1..3] [--version]\n"
          "Plays Dorvex as N bots (1.." + std::to_string(MaxSlot) + ", default 1), each a client of its own,\n"
          "on the server at ADDRESS (dotted IPv4, default 127.0.0.1) and port N (default 7771).\n"
          "Run it in the folder that holds maps/ (game/). --team auto (the default) puts\n"
@@ -33,6 +33,8 @@ std::optional<TBotOptions> ParseBotOptions(const std::vector<std::string>& args,
     const bool valued = i + 1 < args.size();
     if (a == "--help" || a == "-h") {
       options.Help = true;
+    } else if (a == "--version") {
+      options.Version = true;
     } else if (a == "--count" && valued) {
       const auto n = NumberIn(args[++i], 1, MaxSlot);
       if (!n) {

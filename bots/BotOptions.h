@@ -12,6 +12,7 @@ struct TBotOptions {
   uint16_t Port = 7771;
   int Skill = 2;               // 1..3
   bool Help = false;
+  bool Version = false;  // --version: print the version and end
 };
 
 // None with a message in `error` when the arguments are not understood.

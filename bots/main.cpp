@@ -23,6 +23,8 @@
 #include "bots/core/TeamBalance.h"
 #include "client/net/DottedAddress.h"
 #include "platform/Cp1251.h"
+#include "platform/GameData.h"
+#include "platform/Version.h"
 #include "platform/QuitSignals.h"
 #include "protocol/Framer.h"
 
@@ -278,7 +280,11 @@ int main(int argc, char** argv) {
     std::cout << BotUsage();
     return 0;
   }
-  const std::filesystem::path baseDir = std::filesystem::current_path();
+  if (options->Version) {
+    std::cout << "BotDorvex " << DorvexVersion() << std::endl;
+    return 0;
+  }
+  const std::filesystem::path baseDir = LocateGameData("maps", "BotDorvex");
   std::error_code ec;
   if (!std::filesystem::is_directory(baseDir / "maps", ec)) {
     std::cerr << "BotDorvex: no maps/ folder in " << baseDir.string()

@@ -2,11 +2,22 @@
 
 #include "protocol/FieldReader.h"
 
+std::string ClientUsage() {
+  return "usage: ClientDorvex [--windowed] [--port N] [--scale fit|integer] [--help] [--version]\n"
+         "  --windowed       an 800x600 window instead of the full screen\n"
+         "  --port N         the server's TCP port (default 7771)\n"
+         "  --scale MODE     fit: fill the screen; integer: whole multiples only\n";
+}
+
 std::optional<TClientOptions> ParseClientOptions(const std::vector<std::string>& args, std::string* error) {
   TClientOptions options;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--windowed") {
+    if (a == "--help" || a == "-h") {
+      options.Help = true;
+    } else if (a == "--version") {
+      options.Version = true;
+    } else if (a == "--windowed") {
       options.Windowed = true;
     } else if (a == "--port" && i + 1 < args.size()) {
       const auto port = ParseWireNumber(args[++i]);
@@ -26,7 +37,7 @@ std::optional<TClientOptions> ParseClientOptions(const std::vector<std::string>&
         return std::nullopt;
       }
     } else {
-      *error = "unknown or incomplete option \"" + a + "\"\nusage: ClientDorvex [--windowed] [--port N] [--scale fit|integer]";
+      *error = "unknown or incomplete option \"" + a + "\"\n" + ClientUsage();
       return std::nullopt;
     }
   }

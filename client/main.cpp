@@ -10,6 +10,8 @@
 #include "client/ClientOptions.h"
 #include "client/ClientUnit1.h"
 #include "platform/MessageBoxReporter.h"
+#include "platform/Version.h"
+#include "resources/Icon.h"
 
 int main(int argc, char** argv) {
   std::string error;
@@ -18,8 +20,17 @@ int main(int argc, char** argv) {
     std::cerr << "ClientDorvex: " << error << std::endl;
     return 2;
   }
+  if (options->Help) {
+    std::cout << ClientUsage();
+    return 0;
+  }
+  if (options->Version) {
+    std::cout << "ClientDorvex " << DorvexVersion() << std::endl;
+    return 0;
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName("ClientDorvex");
+  QApplication::setWindowIcon(DorvexIcon());
   TMessageBoxReporter reporter;
 
   QImage title1(":/title1.png");

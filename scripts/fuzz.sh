@@ -18,7 +18,7 @@ seconds=${DORVEX_FUZZ_SECONDS:-10}
 targets=${DORVEX_FUZZ_TARGETS:-$(cd fuzz/corpus && ls)}
 
 # -O1 with line tables: fast to build, still readable stacks.
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DDORVEX_FUZZ=ON \
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DDORVEX_FUZZ=ON -DDORVEX_WERROR=ON \
   -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" >/dev/null
 cmake --build build-fuzz --target dorvex_fuzzers --parallel "$(nproc)"

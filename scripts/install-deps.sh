@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages Dorvex needs to build, test and play.
+# Installs the Debian 12 packages Dorvex needs to build and play; with --test,
+# also those the tests, the benchmarks, fuzzing and the sanitizer run need.
 # A quick no-op when everything is already there.
 set -euo pipefail
 
@@ -9,11 +10,13 @@ PACKAGES=(
   ninja-build
   pkg-config
   qt6-base-dev
+  fonts-dejavu-core
+  fonts-dejavu-extra
+)
+TEST_PACKAGES=(
   libgtest-dev
   libgmock-dev
   libbenchmark-dev
-  fonts-dejavu-core
-  fonts-dejavu-extra
   # The game window under a real X server (full_screen_tests, presentload).
   xvfb
   x11-utils
@@ -22,6 +25,11 @@ PACKAGES=(
   libclang-rt-14-dev
   jq
 )
+case "${1:-}" in
+  --test) PACKAGES+=("${TEST_PACKAGES[@]}") ;;
+  "") ;;
+  *) echo "usage: $0 [--test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -2,13 +2,25 @@
 
 #include "protocol/FieldReader.h"
 
+std::string ServerUsage() {
+  return "usage: ServerDorvex [--headless] [--port N] [--map FILE] [--no-discovery] [--help] [--version]\n"
+         "  --headless       no window; log to stdout\n"
+         "  --port N         TCP port to listen on (default 7771, 0: any free one)\n"
+         "  --map FILE       the map newcomers get, a file in maps/\n"
+         "  --no-discovery   do not answer LAN searches\n";
+}
+
 std::optional<TServerOptions> ParseServerOptions(const std::vector<std::string>& args,
                                                  std::string* error) {
   TServerOptions options;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const bool hasValue = i + 1 < args.size();
-    if (a == "--headless") {
+    if (a == "--help" || a == "-h") {
+      options.Help = true;
+    } else if (a == "--version") {
+      options.Version = true;
+    } else if (a == "--headless") {
       options.Headless = true;
     } else if (a == "--port" && hasValue) {
       const auto port = ParseWireNumber(args[++i]);
@@ -23,7 +35,7 @@ std::optional<TServerOptions> ParseServerOptions(const std::vector<std::string>&
       options.Discovery = false;
     } else {
       *error = "unknown or incomplete option \"" + a +
-               "\"\nusage: ServerDorvex [--headless] [--port N] [--map FILE] [--no-discovery]";
+               "\"\n" + ServerUsage();
       return std::nullopt;
     }
   }

@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "platform/Cp1251.h"
+#include "platform/GameData.h"
 #include "platform/LineReader.h"
 #include "platform/Reporter.h"
 #include "platform/WindowFonts.h"
@@ -106,6 +107,7 @@ TForm1::TForm1(TRelayCore& core, TErrorReporter& reporter, TReadInterfaces inter
 void TForm1::FormCreate() {
   FCore.ResetSlots();
   FBaseDir = std::filesystem::current_path();
+  FDataDir = LocateGameData("maps", "ServerDorvex");
   // The announced map stays the core's: default.map, or the one --map named.
   IP1Click();
 }
@@ -120,7 +122,7 @@ void TForm1::IP1Click() {
 void TForm1::N1Click() {
   // Read the folder anew each time, so maps added while the server runs show up.
   FileListBox1->clear();
-  for (const std::string& name : ListMapFiles(FBaseDir / "maps"))
+  for (const std::string& name : ListMapFiles(FDataDir / "maps"))
     FileListBox1->addItem(QString::fromStdString(name));
   FileListBox1->setCurrentItem(nullptr);
   SpeedButton1->setEnabled(false);
@@ -137,7 +139,7 @@ void TForm1::FileListBox1Click() {
   QListWidgetItem* item = SelectedMap();
   SpeedButton1->setEnabled(item != nullptr);
   if (!item) return;
-  const std::filesystem::path path = FBaseDir / "maps" / item->text().toStdString();
+  const std::filesystem::path path = FDataDir / "maps" / item->text().toStdString();
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return;
   RunHandler(FReporter, [&] {

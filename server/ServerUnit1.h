@@ -37,7 +37,8 @@ public:
   void SpeedButton2Click();  // "Отмена": back to the count, map unchanged
   void ShowPlayerCount(int count);  // the relay's player count into ListBox2
 
-  std::filesystem::path FBaseDir;  // working folder at start-up: maps/ and settings.txt
+  std::filesystem::path FBaseDir;  // working folder at start-up: settings.txt
+  std::filesystem::path FDataDir;  // the folder holding maps/ (platform/GameData.h)
   TIPv4 FAddress{127, 0, 0, 1};    // as IP1 shows it: the LAN address others reach the host at
 
   // Components, named as the window has always named them.

@@ -15,6 +15,9 @@
 #include "platform/Cp1251.h"
 #include "platform/Errors.h"
 #include "platform/FileNames.h"
+#include "platform/GameData.h"
+#include "platform/Version.h"
+#include "resources/Icon.h"
 #include "platform/LanAddresses.h"
 #include "platform/MessageBoxReporter.h"
 #include "platform/QuitSignals.h"
@@ -98,10 +101,16 @@ int RunHeadless(int argc, char** argv, const TServerOptions& options, TRelayCore
 int RunWindow(int argc, char** argv, const TServerOptions& options, TRelayCore& core) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("ServerDorvex");
+  QApplication::setWindowIcon(DorvexIcon());
   QuitOnSignals(app);
   TMessageBoxReporter reporter;
+  // The same log as without a window, for whoever started it from a terminal.
+  signal(SIGPIPE, SIG_IGN);
+  TStdoutLog log;
+  auto Log = [&log](const std::string& line) { log.Write(line); };
 
   TRelayServer server(core);
+  server.FOnLog = Log;
   QString error;
   if (!server.Listen(options.Port, &error)) {
     reporter.ShowError("Cannot listen on port " + std::to_string(options.Port) + ": " +
@@ -116,8 +125,12 @@ int RunWindow(int argc, char** argv, const TServerOptions& options, TRelayCore& 
   const auto discovery = OpenDiscovery(options, [&] {
     return TDiscoveryFacts{IPv4Number(form.FAddress), server.Port(), core.MapName(), core.ConnectionCount()};
   });
+  Log(ListeningLine(FormatIPv4(form.FAddress), server.Port()));
+  Log("map " + Cp1251ToUtf8(core.MapName()));
   form.show();
-  return app.exec();
+  const int code = app.exec();
+  Log("stopped");
+  return code;
 }
 
 }  // namespace
@@ -129,14 +142,25 @@ int main(int argc, char** argv) {
     std::cerr << "ServerDorvex: " << error << std::endl;
     return 2;
   }
+  if (options->Help) {
+    std::cout << ServerUsage();
+    return 0;
+  }
+  if (options->Version) {
+    std::cout << "ServerDorvex " << DorvexVersion() << std::endl;
+    return 0;
+  }
 
   TRelayCore core;
   if (!options->Map.empty()) {
     std::error_code ec;
-    const auto path = std::filesystem::current_path() / "maps" / options->Map;
+    const auto maps = LocateGameData("maps", "ServerDorvex") / "maps";
+    const auto path = maps / options->Map;
     if (!IsBareFileName(options->Map) || !std::filesystem::is_regular_file(path, ec)) {
-      std::cerr << "ServerDorvex: --map takes the name of a file in maps/, and \"" << options->Map
-                << "\" is not one" << std::endl;
+      std::cerr << "ServerDorvex: --map takes the name of a file in " << maps.string() << ", and \""
+                << options->Map << "\" is not one; the maps there:";
+      for (const std::string& name : ListMapFiles(maps)) std::cerr << "\n  " << name;
+      std::cerr << std::endl;
       return 2;
     }
     core.SetMapName(Utf8ToCp1251(options->Map));

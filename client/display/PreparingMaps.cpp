@@ -5,6 +5,7 @@
 #include "client/display/Bitmaps.h"
 #include "client/display/SheetGeometry.h"
 #include "platform/Errors.h"
+#include "platform/GameData.h"
 
 namespace fs = std::filesystem;
 
@@ -41,7 +42,8 @@ void PreparingMaps(TDisplay& display, TWorld& world, TDisplayImages& images, con
   }
   world.FCallsign = "0";
   world.FTeam = "0";
-  world.FBaseDir = fs::current_path();
+  // Run from elsewhere, the installed or the source tree's data.
+  world.FBaseDir = LocateGameData("images", "ClientDorvex");
 
   const fs::path imagesDir = world.FBaseDir / "images";
   const fs::path warior = imagesDir / "warior.bmp";

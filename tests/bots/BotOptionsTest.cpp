@@ -25,6 +25,7 @@ TEST(BotOptions, ReadsWhatItIsGivenAndRefusesTheRest) {
   EXPECT_EQ(options->Skill, 3);
   EXPECT_EQ(ParseBotOptions({"--team", "auto", "--server", "localhost"}, &error)->Team, std::nullopt);
   EXPECT_TRUE(ParseBotOptions({"--help"}, &error)->Help);
+  EXPECT_TRUE(ParseBotOptions({"--version"}, &error)->Version);
 
   const std::vector<std::vector<std::string>> bad = {
       {"--count", "0"},  {"--count", "11"},        {"--count"},         {"--team", "2"},

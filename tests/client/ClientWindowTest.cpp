@@ -133,6 +133,9 @@ private slots:
       QCOMPARE(options->Scale, c.Scale);
       QCOMPARE(options->Windowed, c.Windowed);
     }
+    std::string error;
+    QVERIFY(ParseClientOptions({"--windowed", "--help"}, &error)->Help);
+    QVERIFY(ParseClientOptions({"--version"}, &error)->Version);
   }
 
   void titleStagesThenTheLobby() {

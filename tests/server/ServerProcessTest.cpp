@@ -361,6 +361,29 @@ TEST_F(ServerProcess, RefusesBadOptionsAndBusyPorts) {
   }
 }
 
+TEST_F(ServerProcess, AnUnknownMapIsAnsweredWithTheMapsThere) {
+  QProcess p;
+  p.setWorkingDirectory(FDir.path());
+  p.start(DORVEX_SERVER_BIN, {"--headless", "--map", "missing.map"});
+  ASSERT_TRUE(p.waitForFinished(WaitMs));
+  EXPECT_EQ(p.exitCode(), 2);
+  const QString error = QString::fromUtf8(p.readAllStandardError());
+  EXPECT_TRUE(error.contains("\n  arena.map\n  default.map")) << error.toStdString();
+}
+
+TEST_F(ServerProcess, HelpAndVersionEndAtOnceWithoutListening) {
+  for (const QString& option : {QString("--help"), QString("--version")}) {
+    QProcess p;
+    p.setWorkingDirectory(FDir.path());
+    p.start(DORVEX_SERVER_BIN, {"--headless", option});
+    ASSERT_TRUE(p.waitForFinished(WaitMs)) << option.toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << option.toStdString();
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(out.startsWith(option == "--help" ? "usage: ServerDorvex" : "ServerDorvex ")) << out.toStdString();
+    EXPECT_FALSE(out.contains("listening")) << out.toStdString();
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {

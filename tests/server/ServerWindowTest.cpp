@@ -234,6 +234,11 @@ private slots:
 
   void missingMapsFolderAndTheIdleMenuItem() {
     MakeForm();
+    // None in the working directory: the installed or the source tree's maps.
+    QVERIFY(FForm->FDataDir != FBase);
+    QVERIFY(std::filesystem::is_directory(FForm->FDataDir / "maps"));
+    // A folder without maps/ lists nothing and reports nothing.
+    FForm->FDataDir = FBase;
     FForm->show();
     FForm->N1Click();
     QCOMPARE(FForm->FileListBox1->count(), 0);

@@ -45,6 +45,8 @@ TEST_F(Artgen, DrawsTheTitlePicturesAndLogoAtTheirSizes) {
       {FOut / "game" / "images" / "reclam.bmp", 800, 600},
       {FOut / "client" / "resources" / "title1.png", 800, 600},
       {FOut / "resources" / "logo.png", 100, 20},
+      {FOut / "resources" / "icons" / "16.png", 16, 16},
+      {FOut / "resources" / "icons" / "256.png", 256, 256},
   };
   for (const TCase& c : cases) {
     const QImage image(QString::fromStdString(c.Path.string()));

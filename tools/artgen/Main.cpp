@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
 
   const QDir root(QString::fromLocal8Bit(argv[1]));
-  for (const char* sub : {"game/images", "client/resources", "resources"})
+  for (const char* sub : {"game/images", "client/resources", "resources", "resources/icons"})
     if (!root.mkpath(QString::fromUtf8(sub))) {
       std::fprintf(stderr, "artgen: cannot create %s\n", sub);
       return 1;
@@ -42,11 +42,19 @@ int main(int argc, char** argv) {
       {QStringLiteral("game/images/reclam.bmp"), MakeReclam(family, warior)},
       {QStringLiteral("client/resources/title1.png"), MakeTitle(family)},
       {QStringLiteral("resources/logo.png"), MakeLogo()},
+      {QStringLiteral("resources/icons/16.png"), MakeIcon(warior, 16)},
+      {QStringLiteral("resources/icons/32.png"), MakeIcon(warior, 32)},
+      {QStringLiteral("resources/icons/48.png"), MakeIcon(warior, 48)},
+      {QStringLiteral("resources/icons/64.png"), MakeIcon(warior, 64)},
+      {QStringLiteral("resources/icons/128.png"), MakeIcon(warior, 128)},
+      {QStringLiteral("resources/icons/256.png"), MakeIcon(warior, 256)},
   };
   for (const TOut& out : outputs) {
     const QString path = root.filePath(out.Path);
+    // Icons keep their transparency; the other pictures are opaque.
+    const QImage::Format format = out.Image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB888;
     const bool ok = path.endsWith(QStringLiteral(".bmp")) ? WriteBmp24(out.Image, path)
-                                                           : out.Image.convertToFormat(QImage::Format_RGB888).save(path, "PNG");
+                                                           : out.Image.convertToFormat(format).save(path, "PNG");
     if (!ok) {
       std::fprintf(stderr, "artgen: cannot write %s\n", qPrintable(path));
       return 1;

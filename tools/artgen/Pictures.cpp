@@ -1,11 +1,14 @@
 #include "artgen/Pictures.h"
 
+#include <algorithm>
+
 #include <QFont>
 #include <QFontDatabase>
 #include <QPainter>
 
 #include "artgen/Canvas.h"
 #include "artgen/Sheets.h"
+#include "client/display/SheetGeometry.h"
 
 using namespace Shape;
 
@@ -316,4 +319,28 @@ QImage MakeReclam(const QString& family, const QImage& warior) {
   Text(image, family, 13, false, Pal::Stone.Light, 300, 520, QString::fromUtf8("база: правый нижний угол"));
   Text(image, family, 13, false, Pal::Stone.Light, 300, 538, QStringLiteral("base: bottom right"));
   return image;
+}
+
+QImage MakeIcon(const QImage& warior, int size) {
+  // The first soldier of the sheet, cut to what is drawn, on transparency.
+  const QImage cell = warior.copy(0, 0, Sheet::SoldierCell, Sheet::SoldierCell).convertToFormat(QImage::Format_ARGB32);
+  QRect drawn;
+  for (int y = 0; y < cell.height(); ++y)
+    for (int x = 0; x < cell.width(); ++x)
+      if ((cell.pixel(x, y) | 0xff000000u) != Pal::Key) drawn |= QRect(x, y, 1, 1);
+  QImage sprite = cell.copy(drawn);
+  for (int y = 0; y < sprite.height(); ++y)
+    for (int x = 0; x < sprite.width(); ++x)
+      if ((sprite.pixel(x, y) | 0xff000000u) == Pal::Key) sprite.setPixel(x, y, 0);
+  const int side = std::max(sprite.width(), sprite.height());
+  // Whole pixels where the icon is big enough; smoothed only below the sprite's size.
+  const int factor = size / side;
+  const QImage scaled = factor >= 1 ? sprite.scaled(sprite.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                                    : sprite.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  QImage icon(size, size, QImage::Format_ARGB32);
+  icon.fill(Qt::transparent);
+  QPainter p(&icon);
+  p.drawImage((size - scaled.width()) / 2, (size - scaled.height()) / 2, scaled);
+  p.end();
+  return icon;
 }

@@ -1,0 +1,3 @@
+#include "platform/Version.h"
+
+std::string DorvexVersion() { return DORVEX_VERSION; }

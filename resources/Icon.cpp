@@ -1,0 +1,13 @@
+#include "resources/Icon.h"
+
+#include <QString>
+
+static void InitIconResource() { Q_INIT_RESOURCE(logo); }
+
+QIcon DorvexIcon() {
+  InitIconResource();
+  QIcon icon;
+  for (const int size : {16, 32, 48, 64, 128, 256})
+    icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+  return icon;
+}

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Builds the programs in Release into build-release/, makes the .deb, unpacks
+# it into a temporary root and starts the installed programs from there: the
+# server headless, the client offscreen from an empty working directory, so
+# both must find their data in the unpacked share/ folder.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+# Without -Werror: GCC 12 at -O3 warns falsely inside the standard library
+# (-Wrestrict); the warnings are held to zero by the build in test.sh.
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DDORVEX_WERROR=OFF \
+  -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+cmake --build build-release --parallel "$(nproc)" --target ServerDorvex ClientDorvex BotDorvex
+(cd build-release && cpack -G DEB >/dev/null)
+deb=$(ls -t build-release/dorvex_*.deb | head -n 1)
+echo "package: $deb"
+dpkg-deb -f "$deb" Depends
+
+tmp=$(mktemp -d)
+server=
+client=
+cleanup() {
+  for pid in $client $server; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+dpkg-deb -x "$deb" "$tmp/root"
+mkdir "$tmp/empty"
+bin="$tmp/root/usr/bin"
+for p in ServerDorvex ClientDorvex BotDorvex; do
+  "$bin/$p" --version >/dev/null
+done
+
+. "$root/scripts/server-log.sh"
+(cd "$tmp/empty" && exec "$bin/ServerDorvex" --headless --port 0 --no-discovery) >"$tmp/server.log" 2>&1 &
+server=$!
+if ! port=$(wait_for_listening "$tmp/server.log" "$server"); then
+  echo "package-check: the installed server did not start:" >&2
+  cat "$tmp/server.log" >&2
+  exit 1
+fi
+
+# A missing data folder is said on stderr; none may be said here.
+(cd "$tmp/empty" && QT_QPA_PLATFORM=offscreen exec "$bin/ClientDorvex" --windowed --port "$port") \
+  >"$tmp/client.log" 2>&1 &
+client=$!
+sleep 2
+if ! kill -0 "$client" 2>/dev/null; then
+  echo "package-check: the installed client ended early:" >&2
+  cat "$tmp/client.log" >&2
+  exit 1
+fi
+if grep -q "folder in any of" "$tmp/client.log" "$tmp/server.log"; then
+  echo "package-check: the installed programs did not find their data:" >&2
+  cat "$tmp/client.log" "$tmp/server.log" >&2
+  exit 1
+fi
+echo "package-check: the installed server (port $port) and client run"
