@@ -93,7 +93,7 @@ void TForm1::NewGameDlg() {
 
 void TForm1::LoadAnnouncedMap() {
   if (FWorld->FMapName.empty()) return;
-  const std::filesystem::path path = FWorld->FBaseDir / "maps" / Cp1251ToUtf8(FWorld->FMapName);
+  const std::filesystem::path path = FWorld->DataDir() / "maps" / Cp1251ToUtf8(FWorld->FMapName);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return;
   RunHandler(FReporter, [&] {

@@ -42,10 +42,11 @@ void PreparingMaps(TDisplay& display, TWorld& world, TDisplayImages& images, con
   }
   world.FCallsign = "0";
   world.FTeam = "0";
+  world.FBaseDir = fs::current_path();
   // Run from elsewhere, the installed or the source tree's data.
-  world.FBaseDir = LocateGameData("images", "ClientDorvex");
+  world.FDataDir = LocateGameData("images", "ClientDorvex");
 
-  const fs::path imagesDir = world.FBaseDir / "images";
+  const fs::path imagesDir = world.FDataDir / "images";
   const fs::path warior = imagesDir / "warior.bmp";
   if (fs::exists(warior)) {
     images.ImageBuf = LoadBitmap(warior);

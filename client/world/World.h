@@ -16,7 +16,8 @@
 #include "protocol/Limits.h"
 
 struct TWorld {
-  std::filesystem::path FBaseDir;  // working directory at start-up
+  std::filesystem::path FBaseDir;  // working directory at start-up; settings.txt is read here
+  std::filesystem::path FDataDir;  // where images/ and maps/ were found; FBaseDir when empty
   std::string FMapName;            // map file announced by the server (cp1251)
   std::string FCallsign;           // own slot as decimal text; "0" before the handshake
   std::string FTeam;               // "0" Terrorists or "1" CounterTerrorists
@@ -57,6 +58,7 @@ struct TWorld {
   TPlayerState& LocalPlayer() { return Players[FMySlot]; }
   const TPlayerState& LocalPlayer() const { return Players[FMySlot]; }
   TMapView Map() const { return TMapView{FPassable, FLadder}; }
+  const std::filesystem::path& DataDir() const { return FDataDir.empty() ? FBaseDir : FDataDir; }
 
 private:
   static std::array<int64_t, MaxSlot + 1> MakeNeverHeard() {

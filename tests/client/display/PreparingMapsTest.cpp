@@ -121,6 +121,17 @@ TEST_F(PreparingMapsTest, FullSetUpLoadsEverySheetAndTitleAndSetsTheWorld) {
   EXPECT_EQ(Images.Image3.size(), QSize(200, 20));
 }
 
+TEST_F(PreparingMapsTest, WithoutImagesHereTheDataComesFromElsewhereButTheBaseStaysHere) {
+  // Run outside the game's folder: the pictures come from the next place
+  // that has them, while settings.txt is still read from where it was started.
+  fs::rename(FDir / "images", FDir / "pictures");
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(W.FBaseDir, fs::current_path());
+  EXPECT_NE(W.FDataDir, fs::current_path());
+  EXPECT_TRUE(fs::is_directory(W.DataDir() / "images"));
+  EXPECT_TRUE(D.FDDSWarior);
+}
+
 TEST_F(PreparingMapsTest, MissingWariorSilentlyLeavesNoSheetsNorTitlesButLoadsTheTiles) {
   Remove("warior.bmp");
   ASSERT_TRUE(Run());
