@@ -7,8 +7,6 @@
 
 namespace {
 
-uint8_t Toggle(uint8_t v) { return static_cast<uint8_t>(1 - v); }
-
 TMoveState LocalMoveState(const TWorld& world) {
   const TPlayerState& me = world.LocalPlayer();
   return TMoveState{me.X, me.Y, me.Dir, me.Step, me.Firing, world.FJumping, world.FJumpStep, world.FFalling};

@@ -55,7 +55,7 @@ void KeyPress(TWorld& world, uint8_t character) {
 }
 
 void HalfSecondTick(TWorld& world) {
-  world.FTileFrame = static_cast<uint8_t>(1 - world.FTileFrame);
+  world.FTileFrame = Toggle(world.FTileFrame);
   TPlayerState& me = world.LocalPlayer();
   if (me.Health != 0) return;
   // Facing, walking frame, firing and the jump are left as they were.

@@ -11,8 +11,6 @@ constexpr int32_t RightmostX = 730;
 constexpr int32_t LowestY = 590;  // gravity and climbing down stop below this
 constexpr int32_t EdgeMargin = 8;  // rising, climbing up and walking left need more than this
 
-uint8_t Toggle(uint8_t v) { return static_cast<uint8_t>(1 - v); }
-
 }  // namespace
 
 bool CanStartJump(const TMapView& map, int32_t x, int32_t y) {

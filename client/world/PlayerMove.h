@@ -25,6 +25,9 @@ struct TMoveState {
   bool operator==(const TMoveState&) const = default;
 };
 
+// A 0/1 flag (walking frame, animation frame) flipped.
+inline uint8_t Toggle(uint8_t v) { return static_cast<uint8_t>(1 - v); }
+
 // Exactly where gravity would not pull: on a ladder or on ground. Below the
 // grid counts as ground.
 bool CanStartJump(const TMapView& map, int32_t x, int32_t y);
