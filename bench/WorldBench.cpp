@@ -1,5 +1,6 @@
-// The bullet pass, the move alone and the whole tick, against a plain copy of
-// one 16-bit 800x600 frame (960,000 bytes) as the memory floor.
+// The bullet pass, the move alone, the whole tick and the noting of events,
+// against a plain copy of one 16-bit 800x600 frame (960,000 bytes) as the
+// memory floor.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -69,6 +70,7 @@ void BM_GameTick(benchmark::State& state) {
     world->Bullets = saved;
     world->Players[1] = me;
     world->FAmmo = 100;
+    world->FEvents.Clear();  // as the window takes them after each tick
     state.ResumeTiming();
     TStateLine line = GameTick(*world);
     benchmark::DoNotOptimize(line);
@@ -97,6 +99,22 @@ void BM_PlayerMove(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PlayerMove)->Unit(benchmark::kNanosecond);
+
+// What noting events adds to a tick at most: a shot and a hit for each of
+// the ten players in one tick, then the window taking them.
+void BM_NoteEvents(benchmark::State& state) {
+  TEventList events;
+  for (auto _ : state) {
+    for (uint8_t slot = 1; slot <= MaxSlot; ++slot) {
+      events.Add({TEventKind::Shot, slot, slot * 70, 300});
+      events.Add({TEventKind::Hit, uint8_t(MaxSlot + 1 - slot), slot * 70, 330});
+    }
+    benchmark::DoNotOptimize(&events);
+    events.Clear();
+  }
+  state.SetLabel("20 events");
+}
+BENCHMARK(BM_NoteEvents)->Unit(benchmark::kNanosecond);
 
 
 }  // namespace

@@ -3,10 +3,11 @@
 #include "protocol/FieldReader.h"
 
 std::string ClientUsage() {
-  return "usage: ClientDorvex [--windowed] [--port N] [--scale fit|integer] [--help] [--version]\n"
+  return "usage: ClientDorvex [--windowed] [--port N] [--scale fit|integer] [--mute] [--help] [--version]\n"
          "  --windowed       an 800x600 window instead of the full screen\n"
          "  --port N         the server's TCP port (default 7771)\n"
-         "  --scale MODE     fit: fill the screen; integer: whole multiples only\n";
+         "  --scale MODE     fit: fill the screen; integer: whole multiples only\n"
+         "  --mute           no sound this time (M in the game turns it on or off for good)\n";
 }
 
 std::optional<TClientOptions> ParseClientOptions(const std::vector<std::string>& args, std::string* error) {
@@ -19,6 +20,8 @@ std::optional<TClientOptions> ParseClientOptions(const std::vector<std::string>&
       options.Version = true;
     } else if (a == "--windowed") {
       options.Windowed = true;
+    } else if (a == "--mute") {
+      options.Mute = true;
     } else if (a == "--port" && i + 1 < args.size()) {
       const auto port = ParseWireNumber(args[++i]);
       if (!port || *port < 1 || *port > 65535) {

@@ -1,5 +1,5 @@
 #pragma once
-// ClientDorvex [--windowed] [--port N] [--scale fit|integer]
+// ClientDorvex [--windowed] [--port N] [--scale fit|integer] [--mute]
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,6 +11,7 @@ struct TClientOptions {
   bool Windowed = false;  // a plain 800x600 window instead of the whole screen
   uint16_t Port = 7771;   // the server port Connect uses
   TScaleMode Scale = TScaleMode::Fit;  // how the 800x600 picture fills the window
+  bool Mute = false;     // no sound this time, and the device left alone
   bool Help = false;     // --help: print ClientUsage() and end
   bool Version = false;  // --version: print the version and end
 };

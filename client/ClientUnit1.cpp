@@ -17,10 +17,12 @@
 #include "client/KeyMap.h"
 #include "client/display/MapPicture.h"
 #include "client/lobby/Unit2.h"
+#include "client/sound/SoundChoice.h"
 #include "client/world/Keyboard.h"
 #include "client/world/MapLoader.h"
 #include "client/world/GameTick.h"
 #include "platform/Cp1251.h"
+#include "platform/GameData.h"
 #include "platform/Reporter.h"
 #include "protocol/Messages.h"
 
@@ -28,9 +30,16 @@ TForm1::TForm1(TErrorReporter& reporter, QImage title1, const TClientOptions& op
     : QWidget(parent),
       FWorld(std::make_unique<TWorld>()),
       ClientSocket1(*FWorld, reporter),
+      FSoundOutput(
+          [this](int16_t* stereo, int frames) {
+            FSound.Mix(stereo, frames);
+            return FSound.Mixer().ActiveVoices() > 0;
+          },
+                   [](const std::string& line) { std::fprintf(stderr, "ClientDorvex: %s\n", line.c_str()); }),
       FReporter(reporter),
       FTitle1(std::move(title1)),
-      FScaleMode(options.Scale) {
+      FScaleMode(options.Scale),
+      FMuteOption(options.Mute) {
   setWindowTitle("Engine Taliv C ");
   if (!options.Windowed) setWindowFlag(Qt::FramelessWindowHint);
   setFocusPolicy(Qt::StrongFocus);
@@ -51,6 +60,8 @@ TForm1::TForm1(TErrorReporter& reporter, QImage title1, const TClientOptions& op
   FReleaseTimer.setInterval(RepeatPairWaitMs);
   connect(&FReleaseTimer, &QTimer::timeout, this, &TForm1::ApplyPendingRelease);
   FDisplay.FOnPresent = [this] { Present(); };
+  ClientSocket1.FOnRead = [this] { TakeEvents(); };
+  FSoundOutput.FOnFailed = [this] { FSound.SetOutputOpen(false); };
 }
 
 TForm1::~TForm1() { FormDestroy(); }
@@ -62,6 +73,7 @@ void TForm1::FormCreate() {
     PreparingMaps(FDisplay, *FWorld, FImages, FTitle1, FReporter);
   });
   if (!prepared) return;
+  StartSound();
   FWorld->FIntroStage = 0;
   RenderShow1(FDisplay);
 }
@@ -102,10 +114,52 @@ void TForm1::LoadAnnouncedMap() {
   });
 }
 
-void TForm1::Timer1Timer() { HalfSecondTick(*FWorld); }
+void TForm1::StartSound() {
+  const std::filesystem::path choice = FWorld->FBaseDir / SoundChoiceFileName;
+  FSound.SetMuted(FMuteOption || ReadSoundMuted(choice));
+  std::string problem;
+  const std::filesystem::path data =
+      FindGameData(GameDataCandidates(FWorld->FBaseDir, ExecutableDir()), "sounds", &problem);
+  if (data.empty()) {
+    std::fprintf(stderr, "ClientDorvex: %s; playing without sound\n", problem.c_str());
+    return;
+  }
+  const std::vector<std::string> skipped = FSound.Load(data / "sounds");
+  for (const std::string& message : skipped) std::fprintf(stderr, "ClientDorvex: %s\n", message.c_str());
+  FHaveSounds = int(skipped.size()) < SoundCount;
+  if (!FSound.Muted()) OpenSoundOutput();
+}
+
+void TForm1::OpenSoundOutput() {
+  // With nothing to play the device is left alone.
+  if (FSoundTried || !FHaveSounds) return;
+  FSoundTried = true;
+  if (FSoundOutput.Open()) FSound.SetOutputOpen(true, FSoundOutput.Rate());
+}
+
+void TForm1::ToggleSound() {
+  const bool muted = !FSound.Muted();
+  FSound.SetMuted(muted);
+  if (!muted) OpenSoundOutput();
+  std::string error;
+  if (!WriteSoundMuted(FWorld->FBaseDir / SoundChoiceFileName, muted, &error))
+    std::fprintf(stderr, "ClientDorvex: sound %s, but not remembered: %s\n", muted ? "off" : "on", error.c_str());
+}
+
+void TForm1::TakeEvents() {
+  const TPlayerState& me = FWorld->LocalPlayer();
+  FSound.Take(FWorld->FEvents, TListener{FWorld->FMySlot, me.X});
+  if (FSound.Mixer().ActiveVoices() > 0) FSoundOutput.Wake();
+}
+
+void TForm1::Timer1Timer() {
+  HalfSecondTick(*FWorld);
+  TakeEvents();
+}
 
 void TForm1::Timer2Timer() {
   ClientSocket1.SendText(BuildStateLine(GameTick(*FWorld)));
+  TakeEvents();
   Render();
 }
 
@@ -124,6 +178,7 @@ void TForm1::FormKeyDown(uint16_t key) {
     ClientSocket1.SendToDisconnect();
     close();
   }
+  TakeEvents();
   Render();
 }
 
@@ -131,7 +186,10 @@ void TForm1::FormKeyUp(uint16_t key) {
   RunHandler(FReporter, [&] { KeyUp(*FWorld, key); });
 }
 
-void TForm1::FormKeyPress(uint8_t character) { KeyPress(*FWorld, character); }
+void TForm1::FormKeyPress(uint8_t character) {
+  KeyPress(*FWorld, character);
+  TakeEvents();
+}
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
   if (FPendingRelease) {
@@ -144,6 +202,8 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
       ApplyPendingRelease();
     }
   }
+  // M is no rule's key; held down it toggles once.
+  if (event->key() == Qt::Key_M && !event->isAutoRepeat()) ToggleSound();
   // Keys the game does not know still draw a frame, as code 0.
   FormKeyDown(VirtualKeyOf(event->key()).value_or(0));
   if (const auto ch = Cp1251CharOf(event->text().toStdString())) FormKeyPress(*ch);

@@ -17,6 +17,8 @@
 #include "client/display/PresentScaler.h"
 #include "client/display/Render.h"
 #include "client/net/ClientConnection.h"
+#include "client/sound/GameSound.h"
+#include "client/sound/SoundOutput.h"
 #include "client/world/World.h"
 
 class QPainter;
@@ -58,6 +60,8 @@ public:
   QTimer Timer1;  // 500 ms: object animation and respawn
   QTimer Timer2;  // 100 ms: the game tick
   QTimer Timer4;  // 7 s: the title sequence
+  TGameSound FSound;               // the effects and their mix
+  TSoundOutput FSoundOutput;       // the sound device, fed from FSound
 
   // X11 with auto-repeat on now and then reports a repeat's release as a
   // real key-up, followed by the repeat's press with the same timestamp.
@@ -85,6 +89,10 @@ private:
   // The primary, scaled, into `store` at FLayout: the rows `region` touches.
   void ScaleInto(QImage& store, const QRegion& region);
   void ApplyPendingRelease();  // the waiting key-up, if any, to FormKeyUp
+  void StartSound();           // the effects, the remembered choice and, unless muted, the device
+  void ToggleSound();          // the M key: sound off or on, remembered
+  void OpenSoundOutput();      // the device, once; without one the game stays silent
+  void TakeEvents();           // the world's events since the last call, to FSound
 
   // A key-up not yet counted: the Qt key and the window system's timestamp.
   struct TPendingRelease {
@@ -98,6 +106,9 @@ private:
   TErrorReporter& FReporter;  // error boxes and message boxes
   QImage FTitle1;             // title picture 1; the set-up copies it onto FDDSShow1
   TScaleMode FScaleMode;      // fit or whole-number scales
+  bool FMuteOption;           // --mute: silent this time, whatever was remembered
+  bool FHaveSounds = false;   // at least one effect was loaded
+  bool FSoundTried = false;   // the device was opened, or found missing, once
   TPresentLayout FLayout;     // where the picture goes, for the window's size and ratio
   double FLayoutRatio = 0;    // the device pixel ratio FLayout was made for; 0: none yet
   TPresentScaler FScaler;     // the primary's pixels to FLayout's size

@@ -34,17 +34,18 @@ function(dorvex_require_plain)
   endforeach()
 endfunction()
 
-# dorvex_test(<name> SOURCES ... LIBS ... [QT_TEST | WHOLE] [SERVER] [ARTGEN]
+# dorvex_test(<name> SOURCES ... LIBS ... [QT_TEST | WHOLE] [SERVER] [ARTGEN] [SOUNDGEN]
 #             [TIMEOUT seconds] [RESOURCE_LOCK name...])
 # One test program. GoogleTest programs have each test registered with CTest;
 # a Qt Test program (QT_TEST) and a program with its own main (WHOLE) run as
 # one CTest test each. Every test runs with the
 # offscreen Qt platform, so none needs a display. SERVER gives the program the
-# path of the real ServerDorvex; ARTGEN that of the art generator.
+# path of the real ServerDorvex; ARTGEN that of the art generator; SOUNDGEN
+# that of the sound generator.
 # RESOURCE_LOCK: CTest runs no two tests that hold the same lock at once
 # ("udp7771": the servers' shared discovery port).
 function(dorvex_test name)
-  cmake_parse_arguments(T "QT_TEST;WHOLE;SERVER;ARTGEN" "TIMEOUT" "SOURCES;LIBS;RESOURCE_LOCK" ${ARGN})
+  cmake_parse_arguments(T "QT_TEST;WHOLE;SERVER;ARTGEN;SOUNDGEN" "TIMEOUT" "SOURCES;LIBS;RESOURCE_LOCK" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 60)
   endif()
@@ -60,13 +61,20 @@ function(dorvex_test name)
     target_compile_definitions(${name} PRIVATE DORVEX_ARTGEN_BIN="$<TARGET_FILE:artgen>")
     add_dependencies(${name} artgen)
   endif()
+  if(T_SOUNDGEN)
+    target_compile_definitions(${name} PRIVATE DORVEX_SOUNDGEN_BIN="$<TARGET_FILE:soundgen>")
+    add_dependencies(${name} soundgen)
+  endif()
   set(environment "QT_QPA_PLATFORM=offscreen")
   if(T_QT_TEST)
     dorvex_qt_target(${name})
   endif()
   if(T_QT_TEST OR T_WHOLE)
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${T_TIMEOUT})
+    # Their windows reach no real sound server: a test that wants one starts
+    # its own.
+    set_tests_properties(${name} PROPERTIES
+      ENVIRONMENT "${environment};PULSE_SERVER=unix:/nonexistent/dorvex-tests" TIMEOUT ${T_TIMEOUT})
     if(T_RESOURCE_LOCK)
       set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${T_RESOURCE_LOCK}")
     endif()

@@ -10,6 +10,7 @@ PACKAGES=(
   ninja-build
   pkg-config
   qt6-base-dev
+  qt6-multimedia-dev
   fonts-dejavu-core
   fonts-dejavu-extra
 )
@@ -20,6 +21,9 @@ TEST_PACKAGES=(
   # The game window under a real X server (full_screen_tests, presentload).
   xvfb
   x11-utils
+  # A private sound server with a null sink and its recorder (sound_process_tests).
+  pulseaudio
+  pulseaudio-utils
   # Fuzzing (clang's libFuzzer and sanitizer runtimes) and the sanitizer run.
   clang
   libclang-rt-14-dev

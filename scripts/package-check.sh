@@ -29,6 +29,9 @@ cleanup() {
 }
 trap cleanup EXIT
 dpkg-deb -x "$deb" "$tmp/root"
+for f in game/sounds/*.wav; do
+  [ -f "$tmp/root/usr/share/dorvex/sounds/$(basename "$f")" ] || { echo "package-check: $f is not packaged" >&2; exit 1; }
+done
 mkdir "$tmp/empty"
 bin="$tmp/root/usr/bin"
 for p in ServerDorvex ClientDorvex BotDorvex; do
@@ -54,7 +57,7 @@ if ! kill -0 "$client" 2>/dev/null; then
   cat "$tmp/client.log" >&2
   exit 1
 fi
-if grep -q "folder in any of" "$tmp/client.log" "$tmp/server.log"; then
+if grep -q -e "folder in any of" -e "skipped:" "$tmp/client.log" "$tmp/server.log"; then
   echo "package-check: the installed programs did not find their data:" >&2
   cat "$tmp/client.log" "$tmp/server.log" >&2
   exit 1

@@ -76,6 +76,7 @@ void TClientConnection::ClientSocket1Read() {
       return;
     }
   }
+  if (FOnRead) FOnRead();
 }
 
 void TClientConnection::ClientSocket1Error(QAbstractSocket::SocketError error) {

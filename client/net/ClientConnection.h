@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,10 @@ public:
   void SendText(std::string_view text);
   // When connected: the leave line, then close.
   void SendToDisconnect();
+
+  // After each read's messages are handled: the game window takes the
+  // events they noted.
+  std::function<void()> FOnRead;
 
 private:
   void ClientSocket1Read();

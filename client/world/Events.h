@@ -5,6 +5,7 @@
 // after each tick or key; nothing else needs to.
 #include <array>
 #include <cstdint>
+#include <limits>
 
 enum class TEventKind : uint8_t {
   Shot,      // a shot by Slot from the sprite at (X, Y), the local player's or a state line's
@@ -28,10 +29,11 @@ class TEventList {
 public:
   static constexpr int Capacity = 128;
 
-  // Past Capacity an event is counted as dropped, never stored.
+  // Past Capacity an event is counted as dropped, never stored. A list
+  // nobody takes (a bot's) just stays full.
   void Add(const TGameEvent& event) {
     if (FCount < Capacity) FEvents[FCount++] = event;
-    else ++FDropped;
+    else if (FDropped < std::numeric_limits<int>::max()) ++FDropped;
   }
   void Clear() {
     FCount = 0;

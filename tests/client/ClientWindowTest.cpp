@@ -116,13 +116,15 @@ private slots:
       bool Ok;
       TScaleMode Scale;
       bool Windowed;
+      bool Mute = false;
     } cases[] = {
         {{}, true, TScaleMode::Fit, false},
         {{"--scale", "integer", "--windowed"}, true, TScaleMode::Integer, true},
-        {{"--scale", "fit"}, true, TScaleMode::Fit, false},
+        {{"--scale", "fit", "--mute"}, true, TScaleMode::Fit, false, true},
         {{"--scale", "2"}, false, {}, false},
         {{"--scale"}, false, {}, false},
         {{"--port", "0"}, false, {}, false},
+        {{"--mute=1"}, false, {}, false},
     };
     for (const TCase& c : cases) {
       std::string error;
@@ -132,10 +134,37 @@ private slots:
       if (!options) continue;
       QCOMPARE(options->Scale, c.Scale);
       QCOMPARE(options->Windowed, c.Windowed);
+      QCOMPARE(options->Mute, c.Mute);
     }
     std::string error;
     QVERIFY(ParseClientOptions({"--windowed", "--help"}, &error)->Help);
     QVERIFY(ParseClientOptions({"--version"}, &error)->Version);
+  }
+
+  // M turns sound off and on, once per press however long it is held, and
+  // the choice holds for the next start; --mute is for one start only.
+  void mTogglesSoundAndTheChoiceIsRemembered() {
+    const std::filesystem::path choice = std::filesystem::path(FDir->path().toStdString()) / "sound.txt";
+    {
+      auto form = MakeForm();
+      QVERIFY(!form->FSound.Muted());
+      Press(form.get(), Qt::Key_M, "m");
+      QVERIFY(form->FSound.Muted());
+      Press(form.get(), Qt::Key_M, "m", true);
+      QVERIFY(form->FSound.Muted());
+      QCOMPARE(ReadFile(choice), std::string("off\n"));
+    }
+    {
+      auto form = MakeForm();
+      QVERIFY(form->FSound.Muted());
+      Press(form.get(), Qt::Key_M, "m");
+      QVERIFY(!form->FSound.Muted());
+      QCOMPARE(ReadFile(choice), std::string("on\n"));
+    }
+    TClientOptions mute;
+    mute.Mute = true;
+    QVERIFY(MakeForm(mute)->FSound.Muted());
+    QCOMPARE(ReadFile(choice), std::string("on\n"));
   }
 
   void titleStagesThenTheLobby() {

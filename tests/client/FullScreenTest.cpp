@@ -47,7 +47,7 @@ TEST(FullScreen, TheWindowTakesTheScreenWithoutAWindowManager) {
     ASSERT_TRUE(xvfb.Start("1200x900x24"));
     TTempDir temp;
     TChildProcess client;
-    ASSERT_TRUE(client.Start({DORVEX_CLIENT_BIN}, (content::SourceDir() / "game").string(),
+    ASSERT_TRUE(client.Start({DORVEX_CLIENT_BIN, "--mute"}, (content::SourceDir() / "game").string(),
                              (temp / "client.log").string(),
                              {"DISPLAY=" + xvfb.Display(), "QT_QPA_PLATFORM=xcb",
                               std::string("QT_SCALE_FACTOR=") + scale}));

@@ -7,6 +7,7 @@ namespace content {
 std::filesystem::path SourceDir() { return DORVEX_SOURCE_DIR; }
 std::filesystem::path MapsDir() { return SourceDir() / "game" / "maps"; }
 std::filesystem::path ImagesDir() { return SourceDir() / "game" / "images"; }
+std::filesystem::path SoundsDir() { return SourceDir() / "game" / "sounds"; }
 
 std::vector<std::string> ShippedMaps() {
   std::vector<std::string> names;

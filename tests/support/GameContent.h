@@ -9,6 +9,7 @@ namespace content {
 std::filesystem::path SourceDir();
 std::filesystem::path MapsDir();
 std::filesystem::path ImagesDir();
+std::filesystem::path SoundsDir();
 
 // Every *.map file in the maps folder, sorted, so a new map is checked too.
 std::vector<std::string> ShippedMaps();

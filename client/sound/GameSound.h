@@ -1,0 +1,42 @@
+#pragma once
+// The game's sound, short of the device: takes the world's events, starts
+// the effects they call for and mixes them for whoever feeds the device.
+// Plain C++; TSoundOutput is the Qt side.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "client/sound/Mixer.h"
+#include "client/sound/SoundBank.h"
+#include "client/sound/SoundCues.h"
+#include "client/world/Events.h"
+
+class TGameSound {
+public:
+  // Loads the effects; the messages name each one skipped.
+  std::vector<std::string> Load(const std::filesystem::path& folder) { return FBank.Load(folder); }
+
+  // Whether a device takes the mix; without one, events are only dropped.
+  void SetOutputOpen(bool open, int32_t rate = 44100);
+  bool OutputOpen() const { return FOutputOpen; }
+
+  // Muting stops what plays at once.
+  void SetMuted(bool muted);
+  bool Muted() const { return FMuted; }
+
+  // Starts the effects `events` call for (unless muted or without a device),
+  // then empties the list: each event sounds once.
+  void Take(TEventList& events, const TListener& listener);
+
+  // The next `frames` stereo frames for the device.
+  void Mix(int16_t* stereo, int frames) { FMixer.Mix(stereo, frames); }
+
+  const TMixer& Mixer() const { return FMixer; }
+
+private:
+  TSoundBank FBank;
+  TMixer FMixer;
+  bool FOutputOpen = false;
+  bool FMuted = false;
+};

@@ -1,0 +1,133 @@
+// From the world's events to voices: which effect, how loud, where; what a
+// missing file, muting or a missing device do; the remembered choice.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+
+#include "client/sound/GameSound.h"
+#include "client/sound/SoundChoice.h"
+#include "client/sound/SoundCues.h"
+#include "tests/support/Files.h"
+
+namespace {
+
+constexpr uint8_t Me = 3, Other = 5;
+const TListener Listener{Me, 400};
+
+TEST(SoundCues, OwnEventsAreFullAndCentredOthersPlacedAndQuieter) {
+  constexpr int32_t Far = std::numeric_limits<int32_t>::max();
+  struct TCase {
+    TGameEvent Event;
+    TSoundId Sound;
+    float Gain, Pan;
+  } const cases[] = {
+      {{TEventKind::Shot, Me, 100, 0}, TSoundId::Shot, 1, 0},
+      {{TEventKind::Hit, Me, 400, 0}, TSoundId::Hurt, 1, 0},
+      {{TEventKind::Death, Me, 0, 0}, TSoundId::Death, 1, 0},
+      {{TEventKind::DryFire, Me, 0, 0}, TSoundId::DryFire, 1, 0},
+      {{TEventKind::Shot, Other, 400, 0}, TSoundId::Shot, NearGain, 0},
+      {{TEventKind::Hit, Other, 100, 0}, TSoundId::Hit, NearGain + (FarGain - NearGain) * 300 / 800, -0.5f},
+      {{TEventKind::Shot, Other, 400 + FullPanDistance, 0}, TSoundId::Shot, NearGain + (FarGain - NearGain) * 600 / 800, 1},
+      {{TEventKind::Shot, Other, Far, 0}, TSoundId::Shot, FarGain, 1},
+      {{TEventKind::Shot, Other, -Far - 1, 0}, TSoundId::Shot, FarGain, -1},
+  };
+  for (const TCase& c : cases) {
+    const TSoundCue cue = CueFor(c.Event, Listener);
+    EXPECT_EQ(cue.Sound, c.Sound) << int(c.Event.Kind) << " at " << c.Event.X;
+    EXPECT_NEAR(cue.Gain, c.Gain, 1e-5) << int(c.Event.Kind) << " at " << c.Event.X;
+    EXPECT_NEAR(cue.Pan, c.Pan, 1e-5) << int(c.Event.Kind) << " at " << c.Event.X;
+  }
+}
+
+class GameSound : public testing::Test {
+protected:
+  void SetUp() override {
+    TWavSound s;
+    s.Samples.assign(2205, 8000);
+    for (const char* name : SoundFileNames) WriteFile(FDir / name, WriteWav(s));
+  }
+  TEventList Shots(int count) {
+    TEventList events;
+    for (int i = 0; i < count; ++i) events.Add({TEventKind::Shot, Other, 100 * i, 0});
+    return events;
+  }
+  TTempDir FDir;
+};
+
+TEST_F(GameSound, EventsSoundOnceAndOnlyWithADeviceAndUnmuted) {
+  TGameSound sound;
+  ASSERT_TRUE(sound.Load(FDir.Path()).empty());
+  struct TCase {
+    bool Open, Muted;
+    int Voices;
+  } const cases[] = {{true, false, 3}, {false, false, 0}, {true, true, 0}};
+  for (const TCase& c : cases) {
+    sound.SetOutputOpen(c.Open);
+    sound.SetMuted(c.Muted);
+    TEventList events = Shots(3);
+    sound.Take(events, Listener);
+    EXPECT_EQ(sound.Mixer().ActiveVoices(), c.Voices) << c.Open << c.Muted;
+    EXPECT_EQ(events.Count(), 0);  // taken either way
+    sound.Take(events, Listener);
+    EXPECT_EQ(sound.Mixer().ActiveVoices(), c.Voices);  // not twice
+  }
+  sound.SetOutputOpen(true);
+  sound.SetMuted(false);
+  TEventList events = Shots(2);
+  sound.Take(events, Listener);
+  sound.SetMuted(true);
+  EXPECT_EQ(sound.Mixer().ActiveVoices(), 0);  // muting silences at once
+}
+
+// Each effect that cannot be loaded is named with why; the rest still play.
+TEST_F(GameSound, UnloadableEffectsAreSkippedAndNamed) {
+  std::filesystem::remove(FDir / "shot.wav");
+  WriteFile(FDir / "hit.wav", "RIFF nonsense");
+  std::filesystem::resize_file(FDir / "jump.wav", TSoundBank::MaxFileBytes + 1);
+  std::filesystem::remove(FDir / "death.wav");
+  std::filesystem::create_directory(FDir / "death.wav");
+  TSoundBank bank;
+  const std::vector<std::string> messages = bank.Load(FDir.Path());
+  ASSERT_EQ(messages.size(), 4u);
+  EXPECT_NE(messages[0].find("shot.wav skipped: missing"), std::string::npos) << messages[0];
+  EXPECT_NE(messages[1].find("hit.wav skipped: not a WAV"), std::string::npos) << messages[1];
+  EXPECT_NE(messages[2].find("death.wav skipped"), std::string::npos) << messages[2];
+  EXPECT_NE(messages[3].find("jump.wav skipped: larger than"), std::string::npos) << messages[3];
+  EXPECT_EQ(bank.Find(TSoundId::Shot), nullptr);
+  EXPECT_NE(bank.Find(TSoundId::Hurt), nullptr);
+
+  TGameSound sound;
+  sound.Load(FDir.Path());
+  sound.SetOutputOpen(true);
+  TEventList events;
+  events.Add({TEventKind::Shot, Me, 0, 0});
+  events.Add({TEventKind::Hit, Me, 0, 0});
+  sound.Take(events, Listener);
+  EXPECT_EQ(sound.Mixer().ActiveVoices(), 1);  // the hurt sound; the shot is silent
+}
+
+TEST(SoundChoice, OffIsRememberedAndAnythingElseIsOn) {
+  TTempDir dir;
+  const auto file = dir / SoundChoiceFileName;
+  EXPECT_FALSE(ReadSoundMuted(file));  // never chosen
+  std::string error;
+  ASSERT_TRUE(WriteSoundMuted(file, true, &error)) << error;
+  EXPECT_TRUE(ReadSoundMuted(file));
+  ASSERT_TRUE(WriteSoundMuted(file, false, &error)) << error;
+  EXPECT_FALSE(ReadSoundMuted(file));
+  EXPECT_FALSE(std::filesystem::exists(dir / "sound.txt.new"));
+  for (const char* text : {"off\r\n", "off"}) {
+    WriteFile(file, text);
+    EXPECT_TRUE(ReadSoundMuted(file)) << text;
+  }
+  const std::string huge(1 << 20, 'x');
+  for (const std::string& text : {std::string(), std::string("of"), std::string("offline"), std::string("OFF\n"), huge}) {
+    WriteFile(file, text);
+    EXPECT_FALSE(ReadSoundMuted(file)) << text.substr(0, 10);
+  }
+  EXPECT_FALSE(WriteSoundMuted(dir / "no-such-folder" / SoundChoiceFileName, true, &error));
+  EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+}
+
+}  // namespace
