@@ -1,6 +1,6 @@
 #include "bots/BotOptions.h"
 
-#include "client/net/DottedAddress.h"
+#include "platform/DottedAddress.h"
 #include "protocol/FieldReader.h"
 #include "protocol/Limits.h"
 

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -21,8 +20,8 @@
 #include "bots/core/BotClient.h"
 #include "bots/core/NavLibrary.h"
 #include "bots/core/TeamBalance.h"
-#include "client/net/DottedAddress.h"
 #include "platform/Cp1251.h"
+#include "platform/DottedAddress.h"
 #include "platform/GameData.h"
 #include "platform/Version.h"
 #include "platform/QuitSignals.h"

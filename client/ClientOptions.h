@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "client/display/PresentLayout.h"
+#include "protocol/Limits.h"
 
 struct TClientOptions {
   bool Windowed = false;  // a plain 800x600 window instead of the whole screen
-  uint16_t Port = 7771;   // the server port Connect uses
+  uint16_t Port = DefaultPort;  // the server port Connect uses
   TScaleMode Scale = TScaleMode::Fit;  // how the 800x600 picture fills the window
   bool Mute = false;     // no sound this time, and the device left alone
   bool Help = false;     // --help: print ClientUsage() and end

@@ -104,13 +104,11 @@ void TForm1::NewGameDlg() {
 }
 
 void TForm1::LoadAnnouncedMap() {
-  if (FWorld->FMapName.empty()) return;
-  const std::filesystem::path path = FWorld->DataDir() / "maps" / Cp1251ToUtf8(FWorld->FMapName);
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return;
+  const auto path = AnnouncedMapFile(*FWorld);
+  if (!path) return;
   RunHandler(FReporter, [&] {
     TDisplayMapPicture picture(FDisplay, FImages.Image3);
-    LoadMap(*FWorld, path, &picture);
+    LoadMap(*FWorld, *path, &picture);
   });
 }
 

@@ -38,6 +38,11 @@ uint32_t IPv4Number(const TIPv4& a) {
   return uint32_t(a[0]) << 24 | uint32_t(a[1]) << 16 | uint32_t(a[2]) << 8 | uint32_t(a[3]);
 }
 
+TIPv4 IPv4OfNumber(uint32_t n) {
+  return TIPv4{static_cast<uint8_t>(n >> 24), static_cast<uint8_t>(n >> 16), static_cast<uint8_t>(n >> 8),
+               static_cast<uint8_t>(n)};
+}
+
 std::vector<TIPv4> LanAddresses(const std::vector<TNetInterface>& interfaces) {
   std::vector<TIPv4> addresses;
   for (const TNetInterface* i : Usable(interfaces)) AddOnce(addresses, i->Address);

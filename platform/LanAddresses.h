@@ -23,8 +23,9 @@ struct TNetInterface {
 // Dotted decimal, "%d.%d.%d.%d".
 std::string FormatIPv4(const TIPv4& address);
 // The address as one number in host order (192.168.1.20 is 0xC0A80114), as
-// sockets and the discovery datagrams take it.
+// sockets and the discovery datagrams take it; IPv4OfNumber turns it back.
 uint32_t IPv4Number(const TIPv4& address);
+TIPv4 IPv4OfNumber(uint32_t number);
 
 // The addresses of the up interfaces that are not loopback, in list order
 // and without repeats. Loopback is the flag or any address in 127.0.0.0/8

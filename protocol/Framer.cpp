@@ -7,18 +7,17 @@ TMessageKind TFramer::KindOfBuffer() const {
 void TFramer::Restart() {
   FBuffer.clear();
   FFieldsSeen = 0;
-  FSkipping = false;
   FFieldsToSkip = 0;
 }
 
 std::vector<std::string> TFramer::Feed(std::string_view bytes, int64_t nowMs) {
   std::vector<std::string> messages;
-  const bool underWay = FSkipping || !FBuffer.empty();
+  const bool underWay = FFieldsToSkip > 0 || !FBuffer.empty();
   if (underWay && nowMs - FStartedMs > FPartialMs) Restart();
 
   std::size_t at = 0;
   while (at < bytes.size()) {
-    if (FBuffer.empty() && !FSkipping) FStartedMs = nowMs;
+    if (FBuffer.empty() && FFieldsToSkip == 0) FStartedMs = nowMs;
     // Up to and including the next "/", or the rest.
     const std::size_t slash = bytes.find('/', at);
     const std::size_t end = slash == std::string_view::npos ? bytes.size() : slash + 1;
@@ -26,7 +25,7 @@ std::vector<std::string> TFramer::Feed(std::string_view bytes, int64_t nowMs) {
     at = end;
     const bool closesField = slash != std::string_view::npos;
 
-    if (FSkipping) {
+    if (FFieldsToSkip > 0) {
       if (closesField && --FFieldsToSkip == 0) Restart();
       continue;
     }
@@ -38,10 +37,7 @@ std::vector<std::string> TFramer::Feed(std::string_view bytes, int64_t nowMs) {
       const int fields = FieldCount(KindOfBuffer());
       const int left = fields - FFieldsSeen - (closesField ? 1 : 0);
       Restart();
-      if (left > 0) {
-        FSkipping = true;
-        FFieldsToSkip = left;
-      }
+      if (left > 0) FFieldsToSkip = left;
       continue;
     }
 

@@ -42,7 +42,6 @@ private:
   int64_t FPartialMs;
   std::string FBuffer;       // the message under way, up to MaxMessage bytes
   int FFieldsSeen = 0;       // "/" seen in it so far
-  bool FSkipping = false;    // inside an over-long message, dropping its bytes
-  int FFieldsToSkip = 0;     // "/" still to come before that message ends
+  int FFieldsToSkip = 0;     // inside an over-long message: "/" still to come before it ends
   int64_t FStartedMs = 0;    // when the message under way began
 };

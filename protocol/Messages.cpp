@@ -9,8 +9,6 @@ constexpr std::string_view InfoPrefix =
     "\xC8\xED\xF4\xEE\xF0\xEC\xE0\xF6\xE8\xFF: \xE2 \xE8\xE3\xF0\xE5 ";
 constexpr std::string_view InfoSuffix = " \xF7\xE5\xEB\xEE\xE2\xE5\xEA";
 
-bool SlotInRange(int32_t slot) { return slot >= 1 && slot <= MaxSlot; }
-
 }  // namespace
 
 std::string BuildHandshake(int32_t slot, std::string_view mapName, int32_t connections) {

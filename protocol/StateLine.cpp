@@ -22,6 +22,6 @@ std::optional<TStateLine> ParseStateLine(std::string_view message) {
     if (!v) return std::nullopt;
     *into[n - 1] = *v;
   }
-  if (s.Slot < 1 || s.Slot > MaxSlot) return std::nullopt;
+  if (!SlotInRange(s.Slot)) return std::nullopt;
   return s;
 }

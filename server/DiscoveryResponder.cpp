@@ -14,20 +14,13 @@ std::optional<std::string> TDiscoveryResponder::Answer(std::string_view datagram
   const auto query = ParseDiscoveryQuery(datagram);
   if (!query || fromPort < FirstUserPort) return std::nullopt;
   TSource* source = SourceFor(fromAddress, nowMs);
-  if (!source || source->MilliTokens < 1000) return std::nullopt;
-  source->MilliTokens -= 1000;
+  if (!source || !source->Answers.TryTake()) return std::nullopt;
   const auto players = static_cast<uint8_t>(std::min<std::size_t>(facts.Players, 255));
   return BuildDiscoveryAnswer({query->Nonce, facts.Address, facts.Port, players, facts.MapName});
 }
 
 void TDiscoveryResponder::Refill(TSource& source, int64_t nowMs) const {
-  // A clock that steps back refills nothing and does not lock the bucket.
-  const int64_t elapsed = std::max<int64_t>(0, nowMs - source.LastRefillMs);
-  const int64_t full = FLimits.Burst * 1000;
-  // Capped before multiplying, so a long silence cannot overflow.
-  const int64_t gained = std::min(elapsed, int64_t(1000) * 1000 * 1000) * FLimits.AnswersPerSecond;
-  source.MilliTokens = std::min(full, source.MilliTokens + gained);
-  source.LastRefillMs = nowMs;
+  source.Answers.Refill(nowMs, FLimits.AnswersPerSecond, FLimits.Burst);
 }
 
 TDiscoveryResponder::TSource* TDiscoveryResponder::SourceFor(uint32_t address, int64_t nowMs) {
@@ -36,7 +29,7 @@ TDiscoveryResponder::TSource* TDiscoveryResponder::SourceFor(uint32_t address, i
     Refill(s, nowMs);
     return &s;
   }
-  const TSource fresh{address, FLimits.Burst * 1000, nowMs};
+  const TSource fresh{address, TTokenBucket(FLimits.Burst, nowMs)};
   if (FSources.size() < FLimits.MaxSources) {
     FSources.push_back(fresh);
     return &FSources.back();
@@ -45,7 +38,7 @@ TDiscoveryResponder::TSource* TDiscoveryResponder::SourceFor(uint32_t address, i
   // owed nothing, and forgetting it gives it a full bucket later, as now.
   for (TSource& s : FSources) {
     Refill(s, nowMs);
-    if (s.MilliTokens >= FLimits.Burst * 1000) {
+    if (s.Answers.Full(FLimits.Burst)) {
       s = fresh;
       return &s;
     }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "protocol/Discovery.h"
+#include "server/TokenBucket.h"
 
 // What the server tells about itself, at the moment of the query.
 struct TDiscoveryFacts {
@@ -42,11 +43,10 @@ public:
   std::size_t SourcesRemembered() const { return FSources.size(); }
 
 private:
-  // A token bucket per address: thousandths of an answer, refilled with time.
+  // A token bucket of answers per address.
   struct TSource {
     uint32_t Address = 0;
-    int64_t MilliTokens = 0;
-    int64_t LastRefillMs = 0;
+    TTokenBucket Answers;
   };
 
   TSource* SourceFor(uint32_t address, int64_t nowMs);

@@ -21,7 +21,7 @@ class QSocketNotifier;
 class TDiscoverySocket : public QObject {
   Q_OBJECT
 public:
-  // facts: read at each query that is answered.
+  // facts: read for each datagram taken, before the responder decides.
   explicit TDiscoverySocket(std::function<TDiscoveryFacts()> facts, QObject* parent = nullptr);
   ~TDiscoverySocket() override;
 

@@ -21,7 +21,6 @@ public:
 
   bool Empty() const { return FHead == FBytes.size(); }
   std::size_t Size() const { return FBytes.size() - FHead; }
-  std::size_t Limit() const { return FLimit; }
 
 private:
   std::size_t FLimit;

@@ -9,7 +9,6 @@ namespace {
 
 // Connections beyond this many get no handshake: one per slot.
 constexpr std::size_t HandshakeConnections = MaxSlot;
-constexpr int64_t MilliPerLine = 1000;
 
 template <typename TEvent>
 TRelayOutput Collect(TEvent&& event) {
@@ -80,25 +79,14 @@ void TRelayCore::Connect(TConnectionId id, std::string_view address, uint16_t po
   // free slot is marked taken all the same; it then speaks as "0".
   const bool told = FConnections.size() < HandshakeConnections;
   const int callsign = told ? slot : 0;
-  FConnections.push_back(TConnection{id, std::string(address), slot, callsign, std::to_string(callsign),
+  FConnections.push_back(TConnection{id, std::string(address), slot, callsign,
                                      TFramer(TFramerRole::Server, FLimits.PartialMs),
-                                     TBucket{FLimits.Burst * MilliPerLine, nowMs}, nowMs});
+                                     TTokenBucket(FLimits.Burst, nowMs), nowMs});
   const auto count = static_cast<int>(FConnections.size());
   if (told) out.Sends.push_back({id, AddMessage(out, BuildHandshake(slot, FMapName, count))});
   out.PlayerCount = count;
   out.Log.push_back("connect slot " + std::to_string(slot) + " from " + peer);
   out.Log.push_back("players " + std::to_string(count));
-}
-
-bool TRelayCore::Take(TBucket& bucket, int64_t perSecond, int64_t burst, int64_t nowMs) {
-  const int64_t elapsed = std::max<int64_t>(0, nowMs - bucket.LastRefillMs);
-  bucket.LastRefillMs = std::max(bucket.LastRefillMs, nowMs);
-  const int64_t cap = burst * MilliPerLine;
-  // elapsed ms * lines/s gives thousandths of a line.
-  bucket.MilliTokens = std::min(cap, bucket.MilliTokens + std::min(elapsed, cap) * perSecond);
-  if (bucket.MilliTokens < MilliPerLine) return false;
-  bucket.MilliTokens -= MilliPerLine;
-  return true;
 }
 
 void TRelayCore::HandleMessage(TConnection& from, std::string&& message, int64_t nowMs, TRelayOutput& out) {
@@ -110,7 +98,6 @@ void TRelayCore::HandleMessage(TConnection& from, std::string&& message, int64_t
       FSlots[*slot] = 0;
       from.Slot = 0;
       from.Callsign = 0;
-      from.CallsignText = "0";
       out.Log.push_back("leave slot " + std::to_string(*slot));
     }
     return;
@@ -119,11 +106,13 @@ void TRelayCore::HandleMessage(TConnection& from, std::string&& message, int64_t
   // would speak as "0", which every client ignores: not worth sending.
   if (from.Callsign == 0) return;
   const auto callsign = TFieldReader(message, message.size()).Field(1);
-  if (!callsign || *callsign != from.CallsignText) return;
+  if (!callsign || *callsign != std::to_string(from.Callsign)) return;
   // Its own allowance first, so one flooding connection cannot spend the
   // allowance of all.
-  if (!Take(from.Lines, FLimits.LinesPerSecond, FLimits.Burst, nowMs)) return;
-  if (!Take(FAllLines, FLimits.TotalLinesPerSecond, FLimits.TotalBurst, nowMs)) return;
+  from.Lines.Refill(nowMs, FLimits.LinesPerSecond, FLimits.Burst);
+  if (!from.Lines.TryTake()) return;
+  FAllLines.Refill(nowMs, FLimits.TotalLinesPerSecond, FLimits.TotalBurst);
+  if (!FAllLines.TryTake()) return;
   const uint32_t index = AddMessage(out, std::move(message));
   for (const auto& c : FConnections)
     if (c.Id != from.Id) out.Sends.push_back({c.Id, index});

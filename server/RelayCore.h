@@ -13,6 +13,7 @@
 
 #include "protocol/Framer.h"
 #include "protocol/Limits.h"
+#include "server/TokenBucket.h"
 
 using TConnectionId = uint64_t;
 
@@ -55,7 +56,7 @@ public:
   // takenAtStart: slots held by nobody connected, as a table left behind by
   // clients gone long ago; the server starts with none.
   explicit TRelayCore(TRelayLimits limits = {}, const TSlotTable& takenAtStart = {})
-      : FLimits(limits), FAllLines{limits.TotalBurst * 1000, 0}, FSlots(takenAtStart) {}
+      : FLimits(limits), FAllLines(limits.TotalBurst, 0), FSlots(takenAtStart) {}
 
   // nowMs: any monotonic clock in milliseconds; only differences matter.
   // Each event appends what it asks for to `out`; the forms that return an
@@ -88,31 +89,23 @@ public:
   std::optional<int> SlotOf(TConnectionId id) const;
 
 private:
-  // A token bucket: thousandths of a line, refilled with time.
-  struct TBucket {
-    int64_t MilliTokens = 0;
-    int64_t LastRefillMs = 0;
-  };
-
   struct TConnection {
     TConnectionId Id;
     std::string Address;  // the peer's IPv4 address
     int Slot;             // the slot held, freed on close; 0 = none
     int Callsign;         // the slot it was told of; it speaks only for this one (0 = none)
-    std::string CallsignText;  // Callsign as the first field of its lines must read
     TFramer Framer;
-    TBucket Lines;        // its own relayed lines
+    TTokenBucket Lines;   // its own relayed lines
     int64_t LastMessageMs;
   };
 
   TConnection* Find(TConnectionId id);
   std::size_t CountFrom(std::string_view address) const;
-  static bool Take(TBucket& bucket, int64_t perSecond, int64_t burst, int64_t nowMs);
   void HandleMessage(TConnection& from, std::string&& message, int64_t nowMs, TRelayOutput& out);
   void Forget(std::vector<TConnection>::iterator it, const char* why, TRelayOutput& out);
 
   TRelayLimits FLimits;
-  TBucket FAllLines;  // relayed lines of every connection together
+  TTokenBucket FAllLines;  // relayed lines of every connection together
   TSlotTable FSlots;
   std::string FMapName = "default.map";
   std::vector<TConnection> FConnections;  // in accept order

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "protocol/Limits.h"
+
 struct TServerOptions {
   bool Headless = false;
-  uint16_t Port = 7771;  // 0 lets the system choose (tests)
+  uint16_t Port = DefaultPort;  // 0 lets the system choose (tests)
   std::string Map;       // bare file name in maps/, UTF-8; empty = "default.map"
   bool Discovery = true; // answer LAN searches on UDP DiscoveryPort
   bool Help = false;     // --help: print ServerUsage() and end

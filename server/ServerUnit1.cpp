@@ -104,10 +104,10 @@ TForm1::TForm1(TRelayCore& core, TErrorReporter& reporter, TReadInterfaces inter
   connect(SpeedButton2, &QPushButton::clicked, this, &TForm1::SpeedButton2Click);
 }
 
-void TForm1::FormCreate() {
+void TForm1::FormCreate(const std::filesystem::path& dataDir) {
   FCore.ResetSlots();
   FBaseDir = std::filesystem::current_path();
-  FDataDir = LocateGameData("maps", "ServerDorvex");
+  FDataDir = dataDir.empty() ? LocateGameData("maps", "ServerDorvex") : dataDir;
   // The announced map stays the core's: default.map, or the one --map named.
   IP1Click();
 }

@@ -29,7 +29,9 @@ public:
   // interfaces: the host's network interfaces, read at every address lookup.
   TForm1(TRelayCore& core, TErrorReporter& reporter, TReadInterfaces interfaces, QWidget* parent = nullptr);
 
-  void FormCreate();         // start-up: slots cleared, base folder, default.map, IP1Click
+  // start-up: slots cleared, base folder, default.map, IP1Click. dataDir:
+  // the folder holding maps/ when the caller has found it; looked up when empty.
+  void FormCreate(const std::filesystem::path& dataDir = {});
   void IP1Click();           // looks the address up again: menu caption and settings.txt
   void N1Click();            // "Игра" > "Создать": lists maps/ and opens the chooser, nothing selected
   void FileListBox1Click();  // the selection changed: SpeedButton1 enabled with one, its title into Label2

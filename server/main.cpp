@@ -3,11 +3,7 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <csignal>
-#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -54,6 +50,39 @@ std::unique_ptr<TDiscoverySocket> OpenDiscovery(const TServerOptions& options,
   return nullptr;
 }
 
+// The relay with its log on stdout, as both modes run it.
+class TLoggedRelay {
+public:
+  explicit TLoggedRelay(TRelayCore& core) : FServer(core), FCore(core) {
+    // A log reader that has gone away must not end the server.
+    signal(SIGPIPE, SIG_IGN);
+    FServer.FOnLog = [this](const std::string& line) { FLog.Write(line); };
+  }
+
+  // Where it listens, for whoever waits for that line: the first address,
+  // then the others on lines the readers of the first one skip; the map.
+  void LogListening(const std::vector<TIPv4>& addresses) {
+    FLog.Write(ListeningLine(FormatIPv4(addresses.front()), FServer.Port()));
+    for (std::size_t i = 1; i < addresses.size(); ++i)
+      FLog.Write("also " + ListeningLine(FormatIPv4(addresses[i]), FServer.Port()));
+    FLog.Write("map " + Cp1251ToUtf8(FCore.MapName()));
+  }
+
+  // The event loop, then the line that says it ended.
+  int Exec(QCoreApplication& app) {
+    const int code = app.exec();
+    FLog.Write("stopped");
+    return code;
+  }
+
+  TRelayServer& Server() { return FServer; }
+
+private:
+  TStdoutLog FLog;  // outlives the relay, which logs to it
+  TRelayServer FServer;
+  const TRelayCore& FCore;
+};
+
 int RunHeadless(int argc, char** argv, const TServerOptions& options, TRelayCore& core) {
   // Qt's own poll() loop rather than GLib's: both make the same system calls
   // per wake-up (one poll, then the relay's epoll_wait, recv and sends), but
@@ -63,14 +92,10 @@ int RunHeadless(int argc, char** argv, const TServerOptions& options, TRelayCore
   qputenv("QT_NO_GLIB", "1");
   QCoreApplication app(argc, argv);
   QuitOnSignals(app);
-  // A log reader that has gone away must not end the server.
-  signal(SIGPIPE, SIG_IGN);
-  TStdoutLog log;
-  auto Log = [&log](const std::string& line) { log.Write(line); };
+  TLoggedRelay relay(core);
+  TRelayServer& server = relay.Server();
   const std::filesystem::path baseDir = std::filesystem::current_path();
 
-  TRelayServer server(core);
-  server.FOnLog = Log;
   QString error;
   if (!server.Listen(options.Port, &error)) {
     std::cerr << "ServerDorvex: cannot listen on port " << options.Port << ": "
@@ -88,29 +113,21 @@ int RunHeadless(int argc, char** argv, const TServerOptions& options, TRelayCore
   } catch (const EDorvexError& e) {
     std::cerr << "ServerDorvex: " << e.what() << std::endl;
   }
-  Log(ListeningLine(address, server.Port()));
-  // A host on several networks: the others too, on lines the readers of the first one skip.
-  for (std::size_t i = 1; i < addresses.size(); ++i)
-    Log("also " + ListeningLine(FormatIPv4(addresses[i]), server.Port()));
-  Log("map " + Cp1251ToUtf8(core.MapName()));
-  const int code = app.exec();
-  Log("stopped");
-  return code;
+  relay.LogListening(addresses);
+  return relay.Exec(app);
 }
 
-int RunWindow(int argc, char** argv, const TServerOptions& options, TRelayCore& core) {
+// dataDir: the folder holding maps/, when --map has found it already; else the window looks.
+int RunWindow(int argc, char** argv, const TServerOptions& options, TRelayCore& core,
+              const std::filesystem::path& dataDir) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("ServerDorvex");
   QApplication::setWindowIcon(DorvexIcon());
   QuitOnSignals(app);
   TMessageBoxReporter reporter;
   // The same log as without a window, for whoever started it from a terminal.
-  signal(SIGPIPE, SIG_IGN);
-  TStdoutLog log;
-  auto Log = [&log](const std::string& line) { log.Write(line); };
-
-  TRelayServer server(core);
-  server.FOnLog = Log;
+  TLoggedRelay relay(core);
+  TRelayServer& server = relay.Server();
   QString error;
   if (!server.Listen(options.Port, &error)) {
     reporter.ShowError("Cannot listen on port " + std::to_string(options.Port) + ": " +
@@ -120,17 +137,14 @@ int RunWindow(int argc, char** argv, const TServerOptions& options, TRelayCore& 
   TForm1 form(core, reporter, SystemNetInterfaces);
   reporter.SetParent(&form);
   server.FOnPlayerCount = [&form](int count) { form.ShowPlayerCount(count); };
-  form.FormCreate();
+  form.FormCreate(dataDir);
   // The address the menu bar shows, looked up again with it.
   const auto discovery = OpenDiscovery(options, [&] {
     return TDiscoveryFacts{IPv4Number(form.FAddress), server.Port(), core.MapName(), core.ConnectionCount()};
   });
-  Log(ListeningLine(FormatIPv4(form.FAddress), server.Port()));
-  Log("map " + Cp1251ToUtf8(core.MapName()));
+  relay.LogListening({form.FAddress});
   form.show();
-  const int code = app.exec();
-  Log("stopped");
-  return code;
+  return relay.Exec(app);
 }
 
 }  // namespace
@@ -152,9 +166,11 @@ int main(int argc, char** argv) {
   }
 
   TRelayCore core;
+  std::filesystem::path dataDir;  // looked up here only for --map
   if (!options->Map.empty()) {
     std::error_code ec;
-    const auto maps = LocateGameData("maps", "ServerDorvex") / "maps";
+    dataDir = LocateGameData("maps", "ServerDorvex");
+    const auto maps = dataDir / "maps";
     const auto path = maps / options->Map;
     if (!IsBareFileName(options->Map) || !std::filesystem::is_regular_file(path, ec)) {
       std::cerr << "ServerDorvex: --map takes the name of a file in " << maps.string() << ", and \""
@@ -166,5 +182,5 @@ int main(int argc, char** argv) {
     core.SetMapName(Utf8ToCp1251(options->Map));
   }
   return options->Headless ? RunHeadless(argc, argv, *options, core)
-                           : RunWindow(argc, argv, *options, core);
+                           : RunWindow(argc, argv, *options, core, dataDir);
 }

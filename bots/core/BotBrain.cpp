@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "client/world/Bases.h"
+#include "client/world/GameTick.h"
 #include "client/world/PlayerMove.h"
 #include "client/world/Presence.h"
 #include "bots/core/LineOfFire.h"
@@ -21,12 +22,6 @@ constexpr float MaxFriendlyChance = 0.05f;
 constexpr int ReadyTicks = 10;  // how long it stays ready after losing its line of fire
 constexpr int64_t FlankerReach = 250;  // pixels: how near an enemy draws a team's second bot off its round
 constexpr int32_t CloseRange = 20;  // pixels: nearer along the floor, neither can hit the other
-
-// Another player this client hears from: its state lines have come and not
-// stopped. A slot nobody ever spoke for is an empty record, not a player.
-bool InGame(const TWorld& world, int slot) {
-  return slot != world.FMySlot && world.FHeardAtTick[slot] >= 0 && IsPresent(world, slot);
-}
 
 int64_t SquaredDistance(const TPlayerState& a, const TPlayerState& b) {
   const int64_t dx = int64_t{a.X} - b.X, dy = int64_t{a.Y} - b.Y;
@@ -78,7 +73,7 @@ TBotKeys TBotBrain::Think(const TWorld& world) {
 
   TView view{world, *node, IsCounterTerrorist(world.FTeam) ? 1 : 0};
   for (int j = 1; j <= MaxSlot; ++j) {
-    if (!InGame(world, j) || world.Players[j].Health == 0) continue;
+    if (!IsOtherInGame(world, j) || world.Players[j].Health == 0) continue;
     view.Targets[j] = true;
     view.Enemies[j] = world.Players[j].Team != view.Team;
     view.AnyEnemy = view.AnyEnemy || view.Enemies[j];
@@ -86,7 +81,7 @@ TBotKeys TBotBrain::Think(const TWorld& world) {
   // Its rank among the team-mates in the game: whom it hunts, from which
   // side it comes, which way it prefers where two ways are as short.
   for (int j = 1; j < slot; ++j)
-    if (InGame(world, j) && world.Players[j].Team == view.Team) ++view.Rank;
+    if (IsOtherInGame(world, j) && world.Players[j].Team == view.Team) ++view.Rank;
 
   // Standing with an enemy about is being stuck, whatever holds it there.
   FStillTicks = view.AnyEnemy && me.X == FLastX && me.Y == FLastY ? FStillTicks + 1 : 0;
@@ -157,7 +152,7 @@ int TBotBrain::FiringMove(const TView& view, const TDistanceField& goal) const {
   // of the tick: so a move is judged by where it ends.
   const TWorld& world = view.World;
   const TPlayerState& me = world.LocalPlayer();
-  const TMoveState now{me.X, me.Y, me.Dir, me.Step, me.Firing, world.FJumping, world.FJumpStep, world.FFalling};
+  const TMoveState now = LocalMoveState(world);
   struct TTried {
     TMoveState After;
     std::optional<TShot> Shot;

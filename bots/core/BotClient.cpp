@@ -5,7 +5,6 @@
 #include "client/world/Keyboard.h"
 #include "client/world/MapLoader.h"
 #include "client/world/Presence.h"
-#include "platform/Cp1251.h"
 #include "platform/Errors.h"
 #include "protocol/Messages.h"
 
@@ -18,7 +17,7 @@ constexpr uint8_t BuyKey = 98;  // "b" in code page 1251
 TBotClient::TBotClient(TNavLibrary& library, std::filesystem::path baseDir, std::unique_ptr<TKeySource> keys,
                        std::optional<int> team)
     : FLibrary(library), FWorld(std::make_unique<TWorld>()), FKeys(std::move(keys)) {
-  FWorld->FBaseDir = std::move(baseDir);
+  FWorld->FDataDir = std::move(baseDir);
   FWorld->FCallsign = "0";
   FWorld->FTeam = "0";
   if (team) {
@@ -38,9 +37,7 @@ void TBotClient::OnMessage(std::string_view message) {
       FPhase = TBotPhase::Refused;
       return;
     }
-    FSlot = handshake->Slot;
-    FHeldMapName = handshake->MapName;
-    FHandshake = std::string(message);
+    FHandshake = *handshake;
     FPhase = TBotPhase::ChoosingTeam;
     if (FTeam) Join();
     return;
@@ -57,16 +54,14 @@ void TBotClient::ChooseTeam(int team) {
 
 void TBotClient::Join() {
   // The handshake applied as the lobby applies it, with the team now known.
-  HandleServerMessage(*FWorld, *FHandshake, nullptr);
-  FHandshake.reset();
-  const std::filesystem::path path = FWorld->FBaseDir / "maps" / Cp1251ToUtf8(FWorld->FMapName);
-  std::error_code ec;
-  if (FWorld->FMapName.empty() || !std::filesystem::is_regular_file(path, ec)) {
+  ApplyHandshake(*FWorld, FHandshake, nullptr);
+  const auto path = AnnouncedMapFile(*FWorld);
+  if (!path) {
     FPhase = TBotPhase::NoMap;
     return;
   }
   try {
-    LoadMap(*FWorld, path);
+    LoadMap(*FWorld, *path);
   } catch (const EDorvexError&) {
     FPhase = TBotPhase::NoMap;
     return;
@@ -96,20 +91,20 @@ std::optional<std::string> TBotClient::Tick() {
   const bool playing = FPhase == TBotPhase::Playing;
   if (playing) PressKeys(FKeys->Think(*FWorld));
   const TStateLine line = GameTick(*FWorld);
-  if (++FTicks % HalfSecondTicks == 0) HalfSecondTick(*FWorld);
+  if (FWorld->FTick % HalfSecondTicks == 0) HalfSecondTick(*FWorld);
   if (!playing) return std::nullopt;
   return BuildStateLine(line);
 }
 
 std::string TBotClient::LeaveLine() const {
-  if (FSlot == 0) return {};
-  return BuildLeaveLine(std::to_string(FSlot));
+  if (FHandshake.Slot == 0) return {};
+  return BuildLeaveLine(std::to_string(FHandshake.Slot));
 }
 
 std::array<int, 2> TBotClient::TeamsHeard() const {
   std::array<int, 2> teams{};
   for (int j = 1; j <= MaxSlot; ++j) {
-    if (j == FWorld->FMySlot || FWorld->FHeardAtTick[j] < 0 || !IsPresent(*FWorld, j)) continue;
+    if (!IsOtherInGame(*FWorld, j)) continue;
     ++teams[FWorld->Players[j].Team == 1 ? 1 : 0];
   }
   return teams;

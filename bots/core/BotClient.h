@@ -14,6 +14,7 @@
 #include "bots/core/KeySource.h"
 #include "bots/core/NavLibrary.h"
 #include "client/world/World.h"
+#include "protocol/Messages.h"
 
 enum class TBotPhase {
   Connecting,    // no handshake yet
@@ -28,7 +29,8 @@ public:
   // Ticks between the half-second timer's steps.
   static constexpr uint32_t HalfSecondTicks = 5;
 
-  // baseDir holds maps/. team: 0 or 1, or none to wait for ChooseTeam.
+  // baseDir holds maps/: the world's data folder. team: 0 or 1, or none to
+  // wait for ChooseTeam.
   TBotClient(TNavLibrary& library, std::filesystem::path baseDir, std::unique_ptr<TKeySource> keys,
              std::optional<int> team);
 
@@ -46,16 +48,15 @@ public:
 
   TBotPhase Phase() const { return FPhase; }
   // The slot the server gave, 0 before the handshake or when refused.
-  int Slot() const { return FSlot; }
+  int Slot() const { return FHandshake.Slot; }
   // 0 or 1; none before the team is chosen.
   std::optional<int> Team() const { return FTeam; }
-  const std::string& MapName() const { return FHeldMapName; }
+  const std::string& MapName() const { return FHandshake.MapName; }
   // Other players this client hears from, per team: what --team auto balances.
   std::array<int, 2> TeamsHeard() const;
 
   const TWorld& World() const { return *FWorld; }
   TWorld& World() { return *FWorld; }  // tests set up situations through it
-  TKeySource& Keys() { return *FKeys; }
   // The keys of the last tick.
   const TBotKeys& LastKeys() const { return FHeld; }
 
@@ -67,10 +68,8 @@ private:
   std::unique_ptr<TWorld> FWorld;
   std::unique_ptr<TKeySource> FKeys;
   std::optional<int> FTeam;
-  std::optional<std::string> FHandshake;  // held until the team is chosen
-  std::string FHeldMapName;
+  // The server's, once it gave a slot; applied when the team is chosen.
+  THandshake FHandshake;
   TBotPhase FPhase = TBotPhase::Connecting;
-  int FSlot = 0;
   TBotKeys FHeld;
-  uint32_t FTicks = 0;
 };

@@ -7,25 +7,16 @@
 
 namespace {
 
-constexpr int FlightStep = 20;
 constexpr int MaxFlightTicks = 45;  // across the whole screen and then some
-constexpr int HitWidth = 60, HitHeight = 50;  // px..px+60, py..py+50, inclusive
-constexpr int MinSpread = -9, MaxSpread = 4;
+constexpr float SpreadPairCount = SpreadDrawA * SpreadDrawB;
 
-// The spread is a - b with a in 0..4 and b in 0..9: how many of the 50
-// equally likely pairs give each value.
+// How many of the equally likely pairs (a, b) give the spread a - b = s.
 constexpr int SpreadPairs(int s) {
   int pairs = 0;
-  for (int a = 0; a <= 4; ++a)
-    if (a - s >= 0 && a - s <= 9) ++pairs;
+  for (int a = 0; a < SpreadDrawA; ++a)
+    if (a - s >= 0 && a - s < SpreadDrawB) ++pairs;
   return pairs;
 }
-
-bool InBox(const TPlayerState& p, int64_t x, int64_t y) {
-  return p.X <= x && x <= int64_t{p.X} + HitWidth && p.Y <= y && y <= int64_t{p.Y} + HitHeight;
-}
-
-bool InLiveArea(int64_t x, int64_t y) { return x > 0 && x < ScreenWidth && y > 0 && y < ScreenHeight; }
 
 // Whether any target's box meets the strip every spread value flies along:
 // most shots are turned away here without a flight.
@@ -34,7 +25,7 @@ bool AnyoneInStrip(const TPlayerTable& players, const TSlotMask& targets, int64_
   for (int j = 1; j <= MaxSlot; ++j) {
     if (!targets[j]) continue;
     const TPlayerState& p = players[j];
-    if (p.X <= right && int64_t{p.X} + HitWidth >= left && p.Y <= bottom && int64_t{p.Y} + HitHeight >= top)
+    if (p.X <= right && int64_t{p.X} + HitBoxWidth >= left && p.Y <= bottom && int64_t{p.Y} + HitBoxHeight >= top)
       return true;
   }
   return false;
@@ -46,7 +37,7 @@ int FlightVictim(const TGrid& passable, const TPlayerTable& players, const TSlot
   int64_t x = start.X, y = start.Y;
   for (int tick = 0; tick < MaxFlightTicks; ++tick) {
     for (int j = 1; j <= MaxSlot; ++j)
-      if (targets[j] && InBox(players[j], x, y)) return j;
+      if (targets[j] && InHitBox(players[j], x, y)) return j;
     if (!InLiveArea(x, y) || passable.At(y, x) != 1 || passable.At(y + dy, x + dx) != 1) return 0;
     x += dx;
     y += dy;
@@ -75,7 +66,7 @@ TShotOdds ShotOdds(const TGrid& passable, const TPlayerTable& players, const TSl
   if (!AnyoneInStrip(players, targets, left, top, right, bottom)) return odds;
   for (int s = MinSpread; s <= MaxSpread; ++s) {
     const int victim = FlightVictim(passable, players, targets, *BulletStart(x, y, dir, s), dx, dy);
-    if (victim) odds.Chance[victim] += SpreadPairs(s) / 50.0f;
+    if (victim) odds.Chance[victim] += SpreadPairs(s) / SpreadPairCount;
   }
   return odds;
 }

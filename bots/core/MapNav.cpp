@@ -18,13 +18,13 @@ TPoint PlaceOf(TNodeId node) { return TPoint{TNavGraph::XOf(node), TNavGraph::YO
 
 }  // namespace
 
-TMapNav::TMapNav(const TMapView& map, int waypointCount) : FGraph(map) {
+TMapNav::TMapNav(const TMapView& map) : FGraph(map) {
   for (const char* team : {"0", "1"}) {
     FBases.emplace_back(FGraph, [team](TNodeId node) {
       return InsideBase(team, TNavGraph::XOf(node), TNavGraph::YOf(node));
     });
   }
-  FWaypoints = SpreadWaypoints(waypointCount);
+  FWaypoints = SpreadWaypoints(DefaultWaypoints);
   for (const TPoint place : FWaypoints) {
     FWaypointFields.emplace_back(FGraph, [place](TNodeId node) { return PlaceOf(node) == place; });
   }

@@ -13,7 +13,7 @@ class TMapNav {
 public:
   static constexpr int DefaultWaypoints = 20;
 
-  explicit TMapNav(const TMapView& map, int waypointCount = DefaultWaypoints);
+  explicit TMapNav(const TMapView& map);
 
   const TNavGraph& Graph() const { return FGraph; }
   // Ticks to anywhere inside the base of team 0 or 1, where buying works.

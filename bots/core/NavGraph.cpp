@@ -1,7 +1,6 @@
 #include "bots/core/NavGraph.h"
 
 #include <algorithm>
-#include <deque>
 
 #include "client/world/Bases.h"
 
@@ -45,21 +44,19 @@ TMoveState TNavGraph::StateOf(TNodeId node) {
 
 TNavGraph::TNavGraph(const TMapView& map)
     : FReachable(NodeCount, 0), FNext(size_t(NodeCount) * NavCommandCount, NoNode), FInStart(NodeCount + 1, 0) {
-  std::deque<TNodeId> queue;
   for (const char* team : {"0", "1"}) {
     const TPoint place = RespawnPlace(team);
     for (uint8_t phase = 0; phase < Phases; ++phase) {
       const auto node = NodeOf(place.X, place.Y, phase != 0, phase);
       if (node && !FReachable[*node]) {
         FReachable[*node] = 1;
-        queue.push_back(*node);
+        FNodes.push_back(*node);
       }
     }
   }
-  while (!queue.empty()) {
-    const TNodeId node = queue.front();
-    queue.pop_front();
-    FNodes.push_back(node);
+  // Breadth first; FNodes doubles as the queue.
+  for (size_t head = 0; head < FNodes.size(); ++head) {
+    const TNodeId node = FNodes[head];
     const TMoveState from = StateOf(node);
     for (int c = 0; c < NavCommandCount; ++c) {
       const TMoveState to = MovePlayer(from, Commands[c], map);
@@ -68,7 +65,7 @@ TNavGraph::TNavGraph(const TMapView& map)
       FNext[size_t(node) * NavCommandCount + c] = *next;
       if (!FReachable[*next]) {
         FReachable[*next] = 1;
-        queue.push_back(*next);
+        FNodes.push_back(*next);
       }
     }
   }

@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr int Damage = 5;
-
 // The owners of the bullets that the coming bullet pass will score on the
 // local player, in the order the pass takes them: in flight, inside its hit
 // box, and not held by the box of a live player in a lower slot, who would
@@ -16,9 +14,7 @@ std::vector<int> ComingHits(const TWorld& world) {
   const TPlayerState& me = world.LocalPlayer();
   if (me.Health == 0) return owners;
   const TSlotMask present = PresentSlots(world);
-  auto Holds = [](const TPlayerState& p, const TBullet& b) {
-    return p.X <= b.X && b.X <= int64_t{p.X} + 60 && p.Y <= b.Y && b.Y <= int64_t{p.Y} + 50;
-  };
+  auto Holds = [](const TPlayerState& p, const TBullet& b) { return InHitBox(p, b.X, b.Y); };
   for (int i = 1; i <= MaxBulletSlot; ++i) {
     const TBullet& b = world.Bullets[i];
     if (b.Free || !Holds(me, b)) continue;
@@ -62,7 +58,7 @@ void TMatch::Tick() {
     if (!record || FLines[i].empty()) continue;
     const auto line = ParseStateLine(FLines[i]);
     if (!line || line->Health >= before) continue;
-    const size_t hits = static_cast<size_t>((before - line->Health + Damage - 1) / Damage);
+    const size_t hits = static_cast<size_t>((before - line->Health + HitDamage - 1) / HitDamage);
     for (size_t k = 0; k < hits && k < owners.size(); ++k)
       FHits.push_back(TMatchHit{FTicks, owners[k], client.Slot()});
   }

@@ -56,7 +56,6 @@ public:
   TBotClient& Player(int index) { return *FPlayers[index].Client; }
   // The brain of a bot, none for a scripted player.
   const TBotBrain* Brain(int index) const { return FPlayers[index].Brain; }
-  uint32_t Ticks() const { return FTicks; }
   // The line each player sent in the last tick, empty for none.
   const std::vector<std::string>& LastLines() const { return FLines; }
 

@@ -5,7 +5,8 @@
 
 namespace {
 
-// Rgb565ToRgb32 over a row, for the compiler's vector code: eight pixels an
+// RGB565 to 0xFFRRGGBB over a row, with Rgb565ToColorRef's bit repetition
+// (white stays white), for the compiler's vector code: eight pixels an
 // instruction in 16-bit lanes, and each field's bit repetition done as one
 // high-half multiply (x * 33 >> 2 for five bits, x * 65 >> 4 for six, with
 // the field at the lane's top). About twice as fast as the shifts and ors.

@@ -7,13 +7,6 @@
 #include <climits>  // INT_MAX
 #include <vector>
 
-// One RGB565 pixel as 0xFFRRGGBB; the top bits are repeated into the low
-// ones, so white stays white.
-constexpr uint32_t Rgb565ToRgb32(uint16_t pixel) {
-  const uint32_t r = (pixel >> 11) & 0x1F, g = (pixel >> 5) & 0x3F, b = pixel & 0x1F;
-  return 0xFF000000u | ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
-}
-
 // [First, End) along one direction.
 struct TSpan {
   int First = 0;

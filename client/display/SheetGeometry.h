@@ -6,12 +6,13 @@
 #include <cstdint>
 
 #include "client/display/Surface.h"
+#include "client/world/Geometry.h"
 
 namespace Sheet {
 
 // warior.bmp: soldiers. Columns: facing 1..4, then the same four firing.
 // Rows: walking frame 0/1 for team 0, then from row 121 for team 1.
-constexpr int SoldierCell = 60;
+constexpr int SoldierCell = PlayerSize;
 constexpr int WariorWidth = 8 * SoldierCell, WariorHeight = 241;
 constexpr int FiringColumnStep = 4 * SoldierCell;
 constexpr int TeamRowStep = 121;  // row 120 lies between the teams, unused
@@ -33,7 +34,7 @@ constexpr int BulletWidth = 80, BulletHeight = 40;
 constexpr int BulletTeamRowStep = 21;
 
 // stone.bmp: the ten 20x20 terrain tiles, digit d at x = 20d.
-constexpr int Tile = 20;
+constexpr int Tile = CellSize;
 constexpr int StoneWidth = 10 * Tile;
 
 // A cell off its sheet simply fails its copy.

@@ -13,8 +13,8 @@
 #include <QScreen>
 
 #include "client/net/ClientConnection.h"
-#include "client/net/DottedAddress.h"
 #include "platform/Cp1251.h"
+#include "platform/DottedAddress.h"
 #include "platform/Reporter.h"
 #include "platform/WindowFonts.h"
 #include "resources/Logo.h"

@@ -3,7 +3,7 @@
 #include <QHostAddress>
 #include <QTcpSocket>
 
-#include "client/net/DottedAddress.h"
+#include "platform/DottedAddress.h"
 #include "platform/Reporter.h"
 
 namespace {

@@ -14,6 +14,7 @@
 
 #include "client/net/ServerMessages.h"
 #include "protocol/Framer.h"
+#include "protocol/Limits.h"
 
 class QTcpSocket;
 class TErrorReporter;
@@ -58,7 +59,7 @@ private:
   TWorld& FWorld;
   TErrorReporter& FReporter;
   TLobbyView* FLobby = nullptr;
-  quint16 FPort = 7771;
+  quint16 FPort = DefaultPort;
   QPointer<QTcpSocket> FSocket;  // the current attempt or connection
   TFramer FFramer{TFramerRole::Client};
   QElapsedTimer FClock;  // the framer's time, to drop a message abandoned halfway

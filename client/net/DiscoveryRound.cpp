@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "client/net/DottedAddress.h"
 #include "platform/Cp1251.h"
+#include "platform/DottedAddress.h"
 #include "protocol/Discovery.h"
 
 namespace {
@@ -23,7 +23,7 @@ std::string TDiscoveryRound::Query() const { return BuildDiscoveryQuery(TDiscove
 
 bool TDiscoveryRound::Accept(std::string_view datagram, uint32_t sender) {
   const auto answer = ParseDiscoveryAnswer(datagram);
-  if (!answer || answer->Nonce != FNonce || answer->Port == 0) return false;
+  if (!answer || answer->Nonce != FNonce) return false;
   TFoundServer found{sender, answer->Address, answer->Port, answer->Players, answer->MapName};
   const auto known = std::find_if(FServers.begin(), FServers.end(),
                                   [&](const TFoundServer& s) { return SameServer(s, found); });

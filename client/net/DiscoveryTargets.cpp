@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "client/net/DottedAddress.h"
+#include "platform/DottedAddress.h"
 
 namespace {
 

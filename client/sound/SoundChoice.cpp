@@ -2,15 +2,17 @@
 
 #include <fstream>
 
+#include "platform/Errors.h"
+#include "platform/LineReader.h"
+
 bool ReadSoundMuted(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::string word;
-  // One short word; a huge or odd file is simply not "off".
-  char buffer[16] = {};
-  in.read(buffer, sizeof buffer - 1);
-  word.assign(buffer, std::size_t(in.gcount()));
-  while (!word.empty() && (word.back() == '\n' || word.back() == '\r' || word.back() == ' ')) word.pop_back();
-  return word == "off";
+  // One short word on the first line; a huge or odd file is simply not "off".
+  try {
+    const TLineList lines = ReadLines(file, TLineLimits{1, 16});
+    return lines.Count() == 1 && lines.Strings(0) == "off";
+  } catch (const EFOpenError&) {
+    return false;
+  }
 }
 
 bool WriteSoundMuted(const std::filesystem::path& file, bool muted, std::string* error) {

@@ -6,7 +6,7 @@
 
 constexpr const char* SoundChoiceFileName = "sound.txt";
 
-// True only when the file says "off"; missing or anything else is "on".
+// True only when the first line says "off"; missing or anything else is "on".
 bool ReadSoundMuted(const std::filesystem::path& file);
 
 // Replaces the file as a whole (a crash leaves the old or the new one);

@@ -5,17 +5,8 @@
 
 namespace {
 
-constexpr int FlightStep = 20;     // pixels per tick
-constexpr int Damage = 5;          // health per hit
-constexpr int HitBoxWidth = 60;    // px..px+60 inclusive: 61 columns
-constexpr int HitBoxHeight = 50;   // py..py+50 inclusive: the top 51 rows
-
 // Positions may come from other clients' state lines: wrap rather than overflow.
 int32_t Wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
-
-bool InLiveArea(const TBullet& b) {
-  return b.X > 0 && b.X < ScreenWidth && b.Y > 0 && b.Y < ScreenHeight;
-}
 
 // The hit boxes of the live players, in slot order, and the box around them
 // all, so that most bullets are turned away by one test.
@@ -98,7 +89,7 @@ int TBulletTable::HitPass(TPlayerTable& players, const TSlotMask& allowed, uint8
     const int slot = targets.Find(b.X, b.Y);
     if (slot == 0) continue;
     TPlayerState& p = players[slot];
-    p.Health = p.Health > Damage ? static_cast<uint8_t>(p.Health - Damage) : 0;
+    p.Health = p.Health > HitDamage ? static_cast<uint8_t>(p.Health - HitDamage) : 0;
     b.Free = 1;
     if (b.Owner == scorer) ++scored;
     if (events) events->Add({TEventKind::Hit, static_cast<uint8_t>(slot), b.X, b.Y});
@@ -115,7 +106,7 @@ void TBulletTable::FlightPass(const TGrid& passable) {
     TBullet& b = FSlots[i];
     // A free slot stays free whatever its stale position says.
     if (b.Free) continue;
-    if (!InLiveArea(b) || passable.At(b.Y, b.X) != 1) {
+    if (!InLiveArea(b.X, b.Y) || passable.At(b.Y, b.X) != 1) {
       b.Free = 1;
       continue;
     }

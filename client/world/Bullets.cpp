@@ -14,8 +14,8 @@ constexpr int32_t MaxMoney = 100;
 void CreateBullet(TWorld& world, int32_t x, int32_t y, uint8_t team, uint8_t dir, uint8_t owner) {
   // Both draws happen on every call, so the sequence does not depend on
   // whether the shot finds a slot.
-  const int32_t a = static_cast<int32_t>(world.FSpread.Next(5));
-  const int32_t b = static_cast<int32_t>(world.FSpread.Next(10));
+  const int32_t a = static_cast<int32_t>(world.FSpread.Next(SpreadDrawA));
+  const int32_t b = static_cast<int32_t>(world.FSpread.Next(SpreadDrawB));
   const std::optional<TPoint> start = BulletStart(x, y, dir, a - b);
   world.FEvents.Add({TEventKind::Shot, owner, x, y});
   if (start) world.Bullets.Create(*start, team, dir, owner);

@@ -2,15 +2,14 @@
 
 #include "client/world/Bases.h"
 #include "client/world/Bullets.h"
-#include "client/world/PlayerMove.h"
 #include "protocol/FieldReader.h"
-
-namespace {
 
 TMoveState LocalMoveState(const TWorld& world) {
   const TPlayerState& me = world.LocalPlayer();
   return TMoveState{me.X, me.Y, me.Dir, me.Step, me.Firing, world.FJumping, world.FJumpStep, world.FFalling};
 }
+
+namespace {
 
 // Health and team are not the move's to write.
 void StoreLocalMoveState(TWorld& world, const TMoveState& s) {

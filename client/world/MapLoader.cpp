@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/Convert.h"
+#include "platform/Cp1251.h"
 #include "platform/Errors.h"
 #include "platform/LineList.h"
 
@@ -47,10 +48,8 @@ void LoadMap(TWorld& world, const std::filesystem::path& path, TMapPicture* pict
 
 void LoadMap(TWorld& world, const TLineList& lines, TMapPicture* picture) {
   // Line 0 is the map's title; only the server shows it.
-  std::array<std::size_t, MapRows + 1> terrainLength{};
   for (int line = 1; line <= MapLines; ++line) {
     const std::string& text = lines.Strings(line);
-    if (line <= MapRows) terrainLength[line] = std::min<std::size_t>(text.size(), MapColumns);
     for (int c = 1; c <= MapColumns; ++c)
       world.FMapText[line][c] = static_cast<size_t>(c) <= text.size() ? text[c - 1] : '\0';
   }
@@ -60,8 +59,9 @@ void LoadMap(TWorld& world, const TLineList& lines, TMapPicture* picture) {
       world.FObjects[line - MapRows][c] = ObjectOf(world.FMapText[line][c]);
 
   for (int r = 1; r <= MapRows; ++r) {
+    const std::size_t length = lines.Strings(r).size();
     for (int c = 1; c <= MapColumns; ++c) {
-      const bool present = static_cast<std::size_t>(c) <= terrainLength[r];
+      const bool present = static_cast<std::size_t>(c) <= length;
       const int digit = TerrainDigit(world.FMapText[r][c], present);
       if (picture) picture->DrawTile(r, c, digit);
     }
@@ -69,4 +69,12 @@ void LoadMap(TWorld& world, const TLineList& lines, TMapPicture* picture) {
 
   BuildGrids(world);
   if (picture) picture->Finish();
+}
+
+std::optional<std::filesystem::path> AnnouncedMapFile(const TWorld& world) {
+  if (world.FMapName.empty()) return std::nullopt;
+  std::filesystem::path path = world.DataDir() / "maps" / Cp1251ToUtf8(world.FMapName);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  return path;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Reading a map file into the text layers, the objects and both grids.
 #include <filesystem>
+#include <optional>
 
 #include "client/world/World.h"
 #include "platform/LineReader.h"
@@ -27,3 +28,7 @@ public:
 // ordinary character: no digit, no object.
 void LoadMap(TWorld& world, const std::filesystem::path& path, TMapPicture* picture = nullptr);
 void LoadMap(TWorld& world, const TLineList& lines, TMapPicture* picture = nullptr);
+
+// The file of the map the server announced: FMapName in DataDir()'s maps/.
+// None when no name was announced or no such file is there.
+std::optional<std::filesystem::path> AnnouncedMapFile(const TWorld& world);

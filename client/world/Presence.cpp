@@ -6,6 +6,10 @@ bool IsPresent(const TWorld& world, int slot) {
   return heard < 0 || int64_t{world.FTick} - heard < SilenceTicks;
 }
 
+bool IsOtherInGame(const TWorld& world, int slot) {
+  return slot != world.FMySlot && world.FHeardAtTick[slot] >= 0 && IsPresent(world, slot);
+}
+
 TSlotMask PresentSlots(const TWorld& world) {
   TSlotMask mask{};
   for (int slot = 0; slot <= MaxSlot; ++slot) mask[slot] = IsPresent(world, slot);

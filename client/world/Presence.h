@@ -14,6 +14,10 @@ constexpr uint32_t SilenceTicks = 30;
 // The local player always; another player unless its state lines, having
 // come, stopped SilenceTicks ago or more.
 bool IsPresent(const TWorld& world, int slot);
+// Another player this client hears from: its state lines have come and not
+// stopped. A slot nobody ever spoke for is an empty record, not a player;
+// the local player is never another.
+bool IsOtherInGame(const TWorld& world, int slot);
 // IsPresent for slots 0..MaxSlot.
 TSlotMask PresentSlots(const TWorld& world);
 // A state line from `slot` arrived now.

@@ -32,14 +32,10 @@ bool HasLine(const std::string& info, const std::string& line) {
   return info.find(line + "\n") != std::string::npos;
 }
 
-bool Installed(const char* program) {
-  return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 }  // namespace
 
 TEST(FullScreen, TheWindowTakesTheScreenWithoutAWindowManager) {
-  if (TXvfb::FindProgram().empty() || !Installed("xwininfo")) GTEST_SKIP() << "needs Xvfb and xwininfo";
+  if (FindOnPath("Xvfb").empty() || FindOnPath("xwininfo").empty()) GTEST_SKIP() << "needs Xvfb and xwininfo";
   for (const char* scale : {"1", "1.5"}) {
     SCOPED_TRACE(std::string("QT_SCALE_FACTOR=") + scale);
     TXvfb xvfb;

@@ -24,15 +24,6 @@ namespace {
 constexpr int StartWaitMs = 40000;  // the client's two title pictures take 14 s
 constexpr int PlayMs = 1500;        // firing, after the slot came
 
-std::string OnPath(const std::string& program) {
-  std::stringstream path(std::getenv("PATH") ? std::getenv("PATH") : "");
-  for (std::string dir; std::getline(path, dir, ':');) {
-    const std::filesystem::path candidate = std::filesystem::path(dir) / program;
-    if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
-  }
-  return "";
-}
-
 // A sound server of the test's own, reachable only through its socket, and
 // a recording of everything played into it.
 class TSoundServer {
@@ -42,14 +33,14 @@ public:
     std::filesystem::create_directories(dir);
     ::chmod(dir.c_str(), 0700);
     const std::filesystem::path socket = dir / "native";
-    if (!FDaemon.Start({OnPath("pulseaudio"), "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+    if (!FDaemon.Start({FindOnPath("pulseaudio"), "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
                         "--load=module-null-sink sink_name=dorvex",
                         "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket.string()},
                        dir.string(), (dir / "daemon.log").string(), Environment()))
       return false;
     for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i) SleepMs(50);
     if (!std::filesystem::exists(socket)) return false;
-    return FRecorder.Start({OnPath("parec"), "-d", "dorvex.monitor", "--format=s16le", "--channels=2",
+    return FRecorder.Start({FindOnPath("parec"), "-d", "dorvex.monitor", "--format=s16le", "--channels=2",
                             "--rate=44100", "--raw", (dir / "heard.raw").string()},
                            dir.string(), (dir / "recorder.log").string(), Environment());
   }
@@ -126,7 +117,7 @@ protected:
 };
 
 TEST_F(SoundProcess, ShotsAreHeardAndMuteLeavesTheDeviceAlone) {
-  if (OnPath("pulseaudio").empty() || OnPath("parec").empty())
+  if (FindOnPath("pulseaudio").empty() || FindOnPath("parec").empty())
     GTEST_SKIP() << "needs pulseaudio and parec (Debian: pulseaudio, pulseaudio-utils)";
   TSoundServer loud, quiet;
   ASSERT_TRUE(loud.Start(FTemp / "loud"));

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cctype>
 #include <deque>
 #include <memory>
 #include <string>
@@ -100,10 +99,7 @@ TEST_P(ShippedMap, EachSpawnReachesTheOtherBase) {
 
 INSTANTIATE_TEST_SUITE_P(Content, ShippedMap, testing::ValuesIn(content::ShippedMaps()),
                          [](const testing::TestParamInfo<std::string>& info) {
-                           std::string name = info.param.substr(0, info.param.find('.'));
-                           for (char& ch : name)
-                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return name;
+                           return content::MapTestName(info.param);
                          });
 
 }  // namespace

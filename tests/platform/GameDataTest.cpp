@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
+
+#include "tests/support/Files.h"
+#include "tests/support/GameContent.h"
 
 namespace fs = std::filesystem;
 
@@ -15,13 +17,11 @@ namespace {
 class GameDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    FRoot = fs::temp_directory_path() /
-            ("gamedata-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
     for (const char* name : {"work", "installed", "source"}) fs::create_directories(FRoot / name);
   }
-  void TearDown() override { fs::remove_all(FRoot); }
   std::vector<fs::path> Candidates() const { return {FRoot / "work", FRoot / "installed", FRoot / "source"}; }
-  fs::path FRoot;
+  const TTempDir FTemp;
+  const fs::path FRoot = FTemp.Path();
 };
 
 TEST_F(GameDataTest, TheFirstFolderHoldingTheSubFolderWins) {
@@ -58,10 +58,10 @@ TEST(GameDataCandidates, WorkingDirThenBesideTheProgramThenTheFixedFolders) {
   ASSERT_GE(all.size(), 3u);
   EXPECT_EQ(all[0], fs::path("/w"));
   EXPECT_EQ(all[1], fs::path("/opt/dorvex/share/dorvex"));
-  EXPECT_EQ(all.back(), fs::path(DORVEX_SOURCE_DIR) / "game");
+  EXPECT_EQ(all.back(), content::SourceDir() / "game");
   // An unknown program folder is left out, and no folder comes twice.
-  const auto some = GameDataCandidates(fs::path(DORVEX_SOURCE_DIR) / "game", "");
-  EXPECT_EQ(some.front(), fs::path(DORVEX_SOURCE_DIR) / "game");
+  const auto some = GameDataCandidates(content::SourceDir() / "game", "");
+  EXPECT_EQ(some.front(), content::SourceDir() / "game");
   EXPECT_EQ(std::count(some.begin(), some.end(), some.front()), 1);
 }
 

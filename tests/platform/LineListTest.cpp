@@ -21,9 +21,6 @@ using TLines = std::vector<std::string>;
 // A fresh directory per test, gone afterwards.
 class TLineListFiles : public ::testing::Test {
 protected:
-  static std::string ReadBytes(const fs::path& path) { return ReadFile(path); }
-  static void WriteBytes(const fs::path& path, const std::string& bytes) { WriteFile(path, bytes); }
-
   TTempDir FTemp;
   const fs::path FDir = FTemp.Path();
 };
@@ -90,7 +87,7 @@ TEST_F(TLineListFiles, SaveWritesCrLfAndLoadReadsItBack) {
   const TLines lines = {"first", "", "\xC8\xE3\xF0\xE0", "  spaced  ", "last"};
   const fs::path path = FDir / "lines.txt";
   TLineList(lines).SaveToFile(path);
-  EXPECT_EQ(ReadBytes(path), "first\r\n\r\n\xC8\xE3\xF0\xE0\r\n  spaced  \r\nlast\r\n");
+  EXPECT_EQ(ReadFile(path), "first\r\n\r\n\xC8\xE3\xF0\xE0\r\n  spaced  \r\nlast\r\n");
 
   TLineList loaded({"stale"});
   loaded.LoadFromFile(path);
@@ -99,9 +96,9 @@ TEST_F(TLineListFiles, SaveWritesCrLfAndLoadReadsItBack) {
 
 TEST_F(TLineListFiles, SaveReplacesALongerFile) {
   const fs::path path = FDir / "lines.txt";
-  WriteBytes(path, std::string(1000, 'x'));
+  WriteFile(path, std::string(1000, 'x'));
   TLineList({"a"}).SaveToFile(path);
-  EXPECT_EQ(ReadBytes(path), "a\r\n");
+  EXPECT_EQ(ReadFile(path), "a\r\n");
 }
 
 TEST_F(TLineListFiles, EmptyListMakesAnEmptyFile) {
@@ -115,7 +112,7 @@ TEST_F(TLineListFiles, EmptyListMakesAnEmptyFile) {
 
 TEST_F(TLineListFiles, LoadSplitsLikeSetText) {
   const fs::path path = FDir / "mixed.txt";
-  WriteBytes(path, std::string("a\nb\rc\r\n\r\nd\0ignored", 15));
+  WriteFile(path, std::string("a\nb\rc\r\n\r\nd\0ignored", 15));
   TLineList list;
   list.LoadFromFile(path);
   EXPECT_EQ(list.Lines(), (TLines{"a", "b", "c", "", "d"}));
@@ -130,7 +127,7 @@ TEST_F(TLineListFiles, LoadOfALargeFileKeepsEveryByte) {
     text += lines.back() + "\r\n";
   }
   const fs::path path = FDir / "large.txt";
-  WriteBytes(path, text);
+  WriteFile(path, text);
   TLineList list;
   list.LoadFromFile(path);
   EXPECT_EQ(list.Lines(), lines);

@@ -26,7 +26,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -40,7 +39,9 @@
 #include "protocol/Framer.h"
 #include "protocol/Messages.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Files.h"
 #include "tests/support/HeadlessServer.h"
+#include "tests/support/Latency.h"
 #include "tests/support/Loopback.h"
 #include "tests/support/ProcFigures.h"
 
@@ -54,7 +55,6 @@ constexpr int64_t Burst = 100;                  // ...after a burst of this many
 constexpr int64_t MemoryBoundKb = 100 * 1024;
 constexpr int64_t SendQueueBound = 256 * 1024;  // bytes in any one of the server's kernel send queues
 constexpr int64_t LatencyBoundUs = 250000;      // honest lines, 99th percentile
-constexpr int64_t Wrap = int64_t(1) << 31;
 constexpr std::size_t Padded = 250;             // bytes of a padded state line
 // Receive buffer of a connection that never reads. It only listens: one
 // that also sends loses the acknowledgements of what it sends with what the
@@ -67,13 +67,6 @@ std::string Host(int n) { return "127.0.0." + std::to_string(n); }
 int FloodSeconds() {
   const char* text = std::getenv("DORVEX_ABUSE_SECONDS");
   return text ? std::clamp(std::atoi(text), 9, 120) : 20;  // below 9 s the over-long kinds do not all come round
-}
-
-// Closes with a reset, as a killed process's socket would.
-void HardClose(int fd) {
-  linger l{1, 0};
-  setsockopt(fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
-  close(fd);
 }
 
 // Everything readable now; false once the peer has closed or reset.
@@ -166,14 +159,10 @@ public:
     for (auto& p : FPlayers)
       if (p->Fd >= 0) close(p->Fd);
     close(FEpoll);
-    std::error_code ec;
-    std::filesystem::remove_all(FDir, ec);
   }
 
   bool StartServer() {
-    FDir = std::filesystem::temp_directory_path() / ("dorvex-abuse-" + std::to_string(getpid()));
-    std::filesystem::create_directories(FDir);
-    if (!FServer.StartServer(DORVEX_SERVER_BIN, FDir)) return false;
+    if (!FServer.StartServer(DORVEX_SERVER_BIN, FDir.Path())) return false;
     FPort = FServer.FPort;
     return true;
   }
@@ -250,6 +239,23 @@ public:
       return nullptr;
     }
     return Adopt(fd, slot, std::move(kind));
+  }
+
+  // A newcomer from HonestHost told `slot` within WaitMs, then an honest
+  // player; null otherwise. Closes may still be on their way: one told
+  // nothing, or another slot, tries again. *told: what the last try was told.
+  TPlayer* Rejoin(int slot, int* told = nullptr) {
+    TPlayer* newcomer = nullptr;
+    PumpMs(WaitMs, [&] {
+      const int fd = ConnectLoopback(FPort, HonestHost);
+      TFramer framer(TFramerRole::Client);
+      const int got = fd < 0 ? -1 : AwaitHandshake(fd, framer, 500);
+      if (told) *told = got;
+      if (got == slot) newcomer = Adopt(fd, got, HonestPlayer());
+      else if (fd >= 0) close(fd);
+      return newcomer != nullptr;
+    });
+    return newcomer;
   }
 
   // A connection already told `slot` becomes a player: every honest player
@@ -355,7 +361,7 @@ private:
     for (int i = 0; i < 10 && FSending && p.Pieces.empty() && p.NextSendUs <= now; ++i) {
       // An abuser's lines past what the server takes are not its to count.
       if (p.Exact || p.Pending.size() < 4096) {
-        p.Pending += StateLine(p.Slot, p.Sent++, int32_t(now % Wrap), p.PadTo);
+        p.Pending += StateLine(p.Slot, p.Sent++, SendStamp(now), p.PadTo);
       }
       p.NextSendUs += p.PeriodUs;
       if (p.NextSendUs < now - 100000) p.NextSendUs = now;
@@ -410,7 +416,7 @@ private:
     // A line out of order may be framed from pieces of others: its time is not to be trusted.
     const auto sender = std::find_if(FPlayers.begin(), FPlayers.end(), [&](const auto& p) { return p->Slot == s->Slot; });
     if (inOrder && sender != FPlayers.end() && (*sender)->Honest)
-      FLatencies.push_back(((now % Wrap) - s->Y + Wrap) % Wrap);
+      FLatencies.push_back(SinceStamp(s->Y, now));
   }
 
   bool Complete() {
@@ -428,14 +434,9 @@ private:
     FPeakSendQueue = std::max(FPeakSendQueue, LargestSendQueue(uint16_t(FPort)));
   }
 
-  double Percentile(double p) {
-    if (FLatencies.empty()) return 0;
-    const std::size_t k = std::min(FLatencies.size() - 1, std::size_t(p * double(FLatencies.size() - 1) + 0.5));
-    std::nth_element(FLatencies.begin(), FLatencies.begin() + std::ptrdiff_t(k), FLatencies.end());
-    return double(FLatencies[k]);
-  }
+  double Percentile(double p) { return ::Percentile(FLatencies, p); }
 
-  std::filesystem::path FDir;
+  TTempDir FDir;  // outlives the server and its log
   THeadlessServer FServer;
   int FPort = 0;
   int FEpoll = -1;
@@ -578,16 +579,7 @@ TEST(RelayAbuse, FloodsAndOverLongLinesLeaveHonestLinesWhole) {
   // players hear it.
   for (auto& a : abusers) close(a.Fd);
   for (auto& a : sinks) close(a.Fd);
-  TPlayer* newcomer = nullptr;
-  run.PumpMs(WaitMs, [&] {
-    // Closes may still be on their way: one told nothing, or another slot, tries again.
-    const int fd = ConnectLoopback(run.Port(), HonestHost);
-    TFramer framer(TFramerRole::Client);
-    const int slot = fd < 0 ? -1 : run.AwaitHandshake(fd, framer, 500);
-    if (slot == killed.Slot) newcomer = run.Adopt(fd, slot, HonestPlayer());
-    else if (fd >= 0) close(fd);
-    return newcomer != nullptr;
-  });
+  TPlayer* newcomer = run.Rejoin(killed.Slot);
   ASSERT_NE(newcomer, nullptr) << "slot " << killed.Slot << " did not come back";
   run.StartTraffic();
   run.PumpMs(1000);
@@ -712,17 +704,8 @@ TEST(RelayAbuse, ConnectStormLeavesASlotForANewcomer) {
 
   // Every slot the storm held came back: a newcomer gets the lowest free one.
   constexpr int FirstFree = 6;
-  TPlayer* newcomer = nullptr;
   int told = -1;
-  run.PumpMs(WaitMs, [&] {
-    // Closes may still be on their way: one told nothing, or another slot, tries again.
-    const int fd = ConnectLoopback(run.Port(), HonestHost);
-    TFramer framer(TFramerRole::Client);
-    told = fd < 0 ? -1 : run.AwaitHandshake(fd, framer, 500);
-    if (told == FirstFree) newcomer = run.Adopt(fd, told, HonestPlayer());
-    else if (fd >= 0) close(fd);
-    return newcomer != nullptr;
-  });
+  TPlayer* newcomer = run.Rejoin(FirstFree, &told);
   ASSERT_NE(newcomer, nullptr) << "after the storm a newcomer was told " << told;
   run.StartTraffic();
   run.PumpMs(1000);

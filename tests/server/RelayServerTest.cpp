@@ -40,12 +40,6 @@ std::string ReadNow(int fd, bool* closed = nullptr) {
   return got > 0 ? std::string(buffer, std::size_t(got)) : std::string();
 }
 
-void HardClose(int fd) {
-  linger l{1, 0};
-  setsockopt(fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
-  close(fd);
-}
-
 // Newcomers that reset before the server has accepted them: each count the
 // window is given is the core's count at that moment, and the last one is right.
 TEST(RelayServer, GivesTheWindowTheCountOfNewcomersThatResetAtOnce) {

@@ -17,9 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +28,7 @@
 #include "tests/support/HeadlessServer.h"
 #include "tests/support/Loopback.h"
 #include "tests/support/MapBuilder.h"
+#include "tests/support/ProcFigures.h"
 #include "tests/support/TestClient.h"
 
 namespace {
@@ -60,13 +59,6 @@ std::string ReceiveUntilClose(int fd) {
   return {};
 }
 
-// Closes with a reset, as a killed process's socket would.
-void HardClose(int fd) {
-  linger l{1, 0};
-  setsockopt(fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
-  close(fd);
-}
-
 // A port that was free a moment ago.
 int FreePort() {
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -78,22 +70,6 @@ int FreePort() {
                   getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length) == 0;
   close(fd);
   return ok ? ntohs(a.sin_port) : -1;
-}
-
-// Bytes the kernel holds unsent or unacknowledged on the loopback connection
-// from localPort to remotePort, from /proc/net/tcp; -1 when there is none.
-int64_t SendQueueBytes(int localPort, int remotePort) {
-  std::ifstream in("/proc/net/tcp");
-  std::string line;
-  std::getline(in, line);  // the heading
-  while (std::getline(in, line)) {
-    unsigned localAddress = 0, local = 0, remoteAddress = 0, remote = 0, state = 0, tx = 0, rx = 0;
-    if (std::sscanf(line.c_str(), " %*d: %8X:%4X %8X:%4X %2X %8X:%8X", &localAddress, &local,
-                    &remoteAddress, &remote, &state, &tx, &rx) == 7 &&
-        int(local) == localPort && int(remote) == remotePort)
-      return tx;
-  }
-  return -1;
 }
 
 int LocalPort(int fd) {
@@ -280,14 +256,9 @@ TEST_F(ServerProcess, KeepsRelayingWhenNobodyReadsItsLog) {
 // reads is whole lines only.
 TEST_F(ServerProcess, BoundsWhatWaitsForAClientThatDoesNotRead) {
   Start();
-  const int reader = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  const int small = 4096;  // so the server's side fills, not the reader's
-  setsockopt(reader, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = htons(FServer.FPort);
-  ASSERT_EQ(connect(reader, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  // A small receive buffer, so the server's side fills, not the reader's.
+  const int reader = ConnectLoopback(FServer.FPort, {}, 4096);
+  ASSERT_GE(reader, 0);
   ASSERT_EQ(ReceiveOnce(reader), Handshake(1, "default.map", 1));
 
   std::vector<int> senders;
@@ -308,7 +279,7 @@ TEST_F(ServerProcess, BoundsWhatWaitsForAClientThatDoesNotRead) {
     // Faster than the server relays; it drops the excess.
     for (std::size_t i = 0; i < senders.size(); ++i)
       send(senders[i], lines[i].data(), lines[i].size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-    most = std::max(most, SendQueueBytes(FServer.FPort, LocalPort(reader)));
+    most = std::max(most, LargestSendQueue(FServer.FPort, uint16_t(LocalPort(reader))));
     SleepMs(10);
   }
   EXPECT_GT(most, 8 * 1024) << "the flood never filled the queue";

@@ -1,12 +1,15 @@
 #include "tests/support/ChildProcess.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string_view>
 
 int64_t MonotonicUs() {
@@ -18,6 +21,17 @@ int64_t MonotonicUs() {
 void SleepMs(int ms) {
   timespec t{ms / 1000, long(ms % 1000) * 1000000L};
   nanosleep(&t, nullptr);
+}
+
+std::string FindOnPath(const std::string& program) {
+  const char* path = getenv("PATH");
+  std::istringstream folders(path ? path : "/usr/bin");
+  std::string folder;
+  while (std::getline(folders, folder, ':')) {
+    const std::filesystem::path candidate = std::filesystem::path(folder) / program;
+    if (!folder.empty() && access(candidate.c_str(), X_OK) == 0) return candidate.string();
+  }
+  return {};
 }
 
 bool TChildProcess::Start(const std::vector<std::string>& argv, const std::string& workDir,

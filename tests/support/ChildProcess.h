@@ -11,6 +11,10 @@
 int64_t MonotonicUs();
 void SleepMs(int ms);
 
+// The full path of `program` in a folder of PATH, executable; empty when
+// it is not installed.
+std::string FindOnPath(const std::string& program);
+
 class TChildProcess {
 public:
   TChildProcess() = default;

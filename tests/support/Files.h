@@ -8,6 +8,10 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 // Empty when the file cannot be read.
 std::string ReadFile(const std::filesystem::path& path);
 
+// A new empty file under the system's temporary folder, named
+// <prefix>XXXXXX<suffix>; empty when none can be made. The caller removes it.
+std::filesystem::path MakeTempFile(const std::string& prefix, const std::string& suffix);
+
 // A fresh folder under the system's temporary folder, removed with everything
 // in it when the object goes.
 class TTempDir {

@@ -1,6 +1,7 @@
 #include "tests/support/GameContent.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace content {
 
@@ -15,6 +16,13 @@ std::vector<std::string> ShippedMaps() {
     if (entry.path().extension() == ".map") names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+std::string MapTestName(const std::string& mapFile) {
+  std::string name = mapFile.substr(0, mapFile.find('.'));
+  for (char& ch : name)
+    if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return name;
 }
 
 }  // namespace content

@@ -1,11 +1,9 @@
 #include "tests/support/HeadlessServer.h"
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <system_error>
 
 #include "server/ListeningLine.h"
+#include "tests/support/Files.h"
 
 THeadlessServer::~THeadlessServer() {
   Stop();
@@ -17,14 +15,9 @@ bool THeadlessServer::Start(const std::vector<std::string>& argv, const std::fil
   Stop();
   FAddress.clear();
   FPort = 0;
-  if (FLogPath.empty()) {
-    // Beside the temporary files, not in the program's folder.
-    std::string pattern = (std::filesystem::temp_directory_path() / "dorvex-relay-XXXXXX.log").string();
-    const int fd = mkstemps(pattern.data(), 4);
-    if (fd < 0) return false;
-    close(fd);
-    FLogPath = pattern;
-  }
+  // Beside the temporary files, not in the program's folder.
+  if (FLogPath.empty()) FLogPath = MakeTempFile("dorvex-relay-", ".log");
+  if (FLogPath.empty()) return false;
   if (!FProcess.Start(argv, workDir.string(), FLogPath.string())) return false;
   const std::string line = FProcess.WaitForLog(
       [](const std::string& l) { return ParseListeningLine(l).has_value(); }, WaitMs);

@@ -11,3 +11,6 @@
 // that does not read stops taking data at once, and the server must hold it
 // back. connect() waits at most a few seconds.
 int ConnectLoopback(int port, const std::string& source = {}, int receiveBuffer = 0);
+
+// Closes with a reset (RST), as a killed process's socket would.
+void HardClose(int fd);

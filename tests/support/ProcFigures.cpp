@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "tests/support/Files.h"
@@ -51,7 +52,18 @@ int64_t ContextSwitches(pid_t pid) {
   return StatusFigure(pid, "voluntary_ctxt_switches") + StatusFigure(pid, "nonvoluntary_ctxt_switches");
 }
 
-int64_t LargestSendQueue(uint16_t port) {
+namespace {
+
+// The port of a "HEXADDRESS:HEXPORT" field; none without a colon.
+std::optional<unsigned long> PortOf(const std::string& field) {
+  const auto colon = field.rfind(':');
+  if (colon == std::string::npos) return std::nullopt;
+  return std::stoul(field.substr(colon + 1), nullptr, 16);
+}
+
+}  // namespace
+
+int64_t LargestSendQueue(uint16_t port, uint16_t remotePort) {
   int64_t largest = -1;
   for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
     std::ifstream in(table);
@@ -63,8 +75,8 @@ int64_t LargestSendQueue(uint16_t port) {
       std::istringstream fields(line);
       std::string slot, local, remote, state, queues;
       if (!(fields >> slot >> local >> remote >> state >> queues)) continue;
-      const auto colon = local.rfind(':');
-      if (colon == std::string::npos || std::stoul(local.substr(colon + 1), nullptr, 16) != port) continue;
+      if (PortOf(local) != port) continue;
+      if (remotePort != 0 && PortOf(remote) != remotePort) continue;
       largest = std::max<int64_t>(largest, std::stoll(queues.substr(0, queues.find(':')), nullptr, 16));
     }
   }

@@ -15,6 +15,7 @@ int64_t StatusFigure(pid_t pid, const std::string& name);
 int64_t ContextSwitches(pid_t pid);
 // The largest kernel send queue (tx_queue in /proc/net/tcp and tcp6: bytes
 // written and not yet acknowledged) among TCP sockets whose local port is
-// `port`, which for a server are the connections it accepted. -1 when
-// neither table can be read.
-int64_t LargestSendQueue(uint16_t port);
+// `port`, which for a server are the connections it accepted; with
+// remotePort (not 0), only the one to that peer port. -1 when neither table
+// can be read.
+int64_t LargestSendQueue(uint16_t port, uint16_t remotePort = 0);

@@ -1,13 +1,11 @@
 #include "tests/support/Xvfb.h"
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <sstream>
 #include <system_error>
+
+#include "tests/support/Files.h"
 
 TXvfb::~TXvfb() {
   Stop();
@@ -15,29 +13,13 @@ TXvfb::~TXvfb() {
   if (!FLogPath.empty()) std::filesystem::remove(FLogPath, ec);
 }
 
-std::string TXvfb::FindProgram() {
-  const char* path = getenv("PATH");
-  std::istringstream folders(path ? path : "/usr/bin");
-  std::string folder;
-  while (std::getline(folders, folder, ':')) {
-    const std::filesystem::path candidate = std::filesystem::path(folder) / "Xvfb";
-    if (!folder.empty() && access(candidate.c_str(), X_OK) == 0) return candidate.string();
-  }
-  return {};
-}
-
 bool TXvfb::Start(const std::string& screen) {
   Stop();
   FDisplay.clear();
-  const std::string program = FindProgram();
+  const std::string program = FindOnPath("Xvfb");
   if (program.empty()) return false;
-  if (FLogPath.empty()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "dorvex-xvfb-XXXXXX.log").string();
-    const int fd = mkstemps(pattern.data(), 4);
-    if (fd < 0) return false;
-    close(fd);
-    FLogPath = pattern;
-  }
+  if (FLogPath.empty()) FLogPath = MakeTempFile("dorvex-xvfb-", ".log").string();
+  if (FLogPath.empty()) return false;
   // -displayfd: Xvfb takes the first free display number and writes it,
   // alone on a line, to that descriptor (here its log).
   if (!FProcess.Start({program, "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"}, "", FLogPath))

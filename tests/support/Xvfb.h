@@ -15,10 +15,7 @@ public:
   TXvfb& operator=(const TXvfb&) = delete;
   ~TXvfb();  // stops the server and removes its log
 
-  // The Xvfb program on PATH, or empty when it is not installed.
-  static std::string FindProgram();
-
-  // screen: "WIDTHxHEIGHTxDEPTH". False when Xvfb is missing or names no
+  // screen: "WIDTHxHEIGHTxDEPTH". False when Xvfb (FindOnPath) is missing or names no
   // display within WaitMs.
   bool Start(const std::string& screen);
   void Stop() { FProcess.Stop(WaitMs); }

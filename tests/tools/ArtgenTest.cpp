@@ -4,7 +4,6 @@
 
 #include <QImage>
 #include <QString>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,14 +17,12 @@ namespace {
 class Artgen : public testing::Test {
 protected:
   void SetUp() override {
-    FOut = std::filesystem::temp_directory_path() / ("dorvex-artgen-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(FOut);
     const std::string command = std::string("\"") + DORVEX_ARTGEN_BIN + "\" \"" + FOut.string() + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
   }
-  void TearDown() override { std::filesystem::remove_all(FOut); }
 
-  std::filesystem::path FOut;
+  const TTempDir FTemp;
+  const std::filesystem::path FOut = FTemp.Path();
 };
 
 TEST_F(Artgen, RedrawsTheCommittedSheetsByteForByte) {

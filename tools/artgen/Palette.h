@@ -94,19 +94,12 @@ constexpr TShade LogoLetters{0xfff4d070u, 0xffd89a30u, 0xff8e5418u};
 
 }  // namespace Pal
 
-// Sheet geometry: the game's own, so the art lands where the frame looks.
+// Sheet geometry: the game's own (Sheet::), so the art lands where the
+// frame looks; the rest is the art's.
 namespace Shape {
 
-constexpr int Cell = Sheet::SoldierCell;
-constexpr int WariorWidth = Sheet::WariorWidth, WariorHeight = Sheet::WariorHeight;
-constexpr int TeamRowStep = Sheet::TeamRowStep;
-constexpr int ObjectCell = Sheet::ObjectCell;
-constexpr int AnimWidth = Sheet::AnimWidth, AnimHeight = Sheet::AnimHeight;
-constexpr int GaugeWidth = Sheet::GaugeWidth, GaugeHeight = Sheet::GaugeHeight;
-constexpr int GaugeBand = Sheet::GaugeBand, GaugeLabel = Sheet::GaugeLabel;
-constexpr int BulletWidth = Sheet::BulletWidth, BulletHeight = Sheet::BulletHeight;
-constexpr int BulletCell = Sheet::BulletCell;
-constexpr int Tile = Sheet::Tile, StoneWidth = Sheet::StoneWidth;
+using namespace Sheet;
+constexpr int Cell = SoldierCell;
 constexpr int LogoWidth = 100, LogoHeight = 20;
 
 // The soldier, in cell pixels: feet on the last row, head near the top.

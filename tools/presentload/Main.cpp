@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const TOptions& o = *options;
-  if (TXvfb::FindProgram().empty()) {
+  if (FindOnPath("Xvfb").empty()) {
     std::fprintf(stderr, "presentload: needs Xvfb (Debian: apt-get install xvfb)\n");
     return 1;
   }

@@ -36,18 +36,22 @@
 
 #include "protocol/Framer.h"
 #include "protocol/Messages.h"
+#include "server/RelayCore.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Files.h"
 #include "tests/support/HeadlessServer.h"
+#include "tests/support/Latency.h"
 #include "tests/support/Loopback.h"
 #include "tests/support/ProcFigures.h"
 
 namespace {
 
-constexpr int64_t Wrap = int64_t(1) << 31;
 constexpr int WaitMs = 5000;
-constexpr int DrainMs = 3000;            // after the last send, for the last lines
-constexpr int MaxConnections = 64;       // the relays' cap
-constexpr int ConnectionsPerAddress = 16;  // the server's limit per source address
+constexpr int DrainMs = 3000;  // after the last send, for the last lines
+// The relays' cap on connections (refrelay keeps the same) and the server's
+// limit per source address.
+constexpr int MaxConnections = int(TRelayLimits{}.MaxConnections);
+constexpr int ConnectionsPerAddress = int(TRelayLimits{}.MaxPerAddress);
 
 struct TLoadSpec {
   int Connections = 10;  // 2..64
@@ -107,13 +111,6 @@ int ReadHandshake(TLoadClient& c) {
   return 0;
 }
 
-double Percentile(std::vector<int64_t>& v, double p) {
-  if (v.empty()) return 0;
-  const std::size_t k = std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5));
-  std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(k), v.end());
-  return double(v[k]);
-}
-
 class TLoad {
 public:
   TLoad(std::vector<std::unique_ptr<TLoadClient>>& clients, int senders)
@@ -148,9 +145,9 @@ public:
     return allHeard();
   }
 
-  // One run at `rate` lines/s per sender for `seconds`, then up to DrainMs.
-  TRunFigures Run(int rate, int seconds) {
-    TRunFigures f;
+  // One run at `rate` lines/s per sender for `seconds`, then up to DrainMs;
+  // its delivery and latency figures into f, whose counts start at 0.
+  void Run(int rate, int seconds, TRunFigures& f) {
     FLatencies.clear();
     FLatencies.reserve(std::size_t(rate) * std::size_t(seconds) * FSenders * (FClients.size() - 1));
     const int64_t period = 1000000 / rate;
@@ -185,7 +182,6 @@ public:
     f.P99Us = Percentile(FLatencies, 0.99);
     f.MaxUs = FLatencies.empty() ? 0 : double(*std::max_element(FLatencies.begin(), FLatencies.end()));
     FFigures = nullptr;
-    return f;
   }
 
   // Reads whatever arrives for `ms`; used to let a relay settle.
@@ -196,8 +192,7 @@ public:
 
 private:
   void Send(TLoadClient& c, int64_t now) {
-    const int32_t y = int32_t(now % Wrap);
-    const std::string line = BuildStateLine({c.Slot, c.Seq, y, 1, 0, 0, 0, 100});
+    const std::string line = BuildStateLine({c.Slot, c.Seq, SendStamp(now), 1, 0, 0, 0, 100});
     const ssize_t put = send(c.Fd, line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
     if (put == ssize_t(line.size())) ++c.Seq;
     c.NextSendUs += FPeriodUs;
@@ -240,7 +235,7 @@ private:
       if (s->X != expect) ++FFigures->OutOfOrder;
       if (s->X >= expect) expect = s->X + 1;
       ++FFigures->Delivered;
-      FLatencies.push_back(((now % Wrap) - s->Y + Wrap) % Wrap);
+      FLatencies.push_back(SinceStamp(s->Y, now));
     }
   }
 
@@ -251,12 +246,6 @@ private:
   int64_t FPeriodUs = 0;
   std::vector<int64_t> FLatencies;
 };
-
-std::string MakeTempDir() {
-  char pattern[] = "/tmp/relayload.XXXXXX";
-  const char* dir = mkdtemp(pattern);
-  return dir ? dir : "/tmp";
-}
 
 // Readers past the senders speak from 127.0.0.2, 127.0.0.3, ...
 std::string ReaderSource(int reader) {
@@ -273,17 +262,16 @@ struct TRelay {
 TRunFigures MeasureLoad(const TRelay& relayProgram, const TLoadSpec& load, const TOptions& o, int idleSeconds) {
   TRunFigures f;
   f.Load = load;
-  const std::string dir = MakeTempDir();
+  const TTempDir dir;  // outlives the relay and its log
   THeadlessServer relay;
   auto fail = [&](const std::string& why) {
     f.Failure = why;
     relay.Stop();
-    std::filesystem::remove_all(dir);
     return f;
   };
   const bool started = relayProgram.IsServer
-                           ? relay.StartServer(relayProgram.Program, dir)
-                           : relay.Start({relayProgram.Program, "--port", "0", "--lifetime", "600"}, dir);
+                           ? relay.StartServer(relayProgram.Program, dir.Path())
+                           : relay.Start({relayProgram.Program, "--port", "0", "--lifetime", "600"}, dir.Path());
   if (!started) return fail("no listening line from " + relayProgram.Program);
   const int port = relay.FPort;
   const pid_t pid = relay.FProcess.Pid();
@@ -321,23 +309,13 @@ TRunFigures MeasureLoad(const TRelay& relayProgram, const TLoadSpec& load, const
     f.IdleSeconds = idleSeconds;
   }
   const int64_t ns = CpuNs(pid), ticks = CpuTicks(pid);
-  const TRunFigures measured = run.Run(load.Rate, o.Seconds);
-  const int64_t cpuNs = CpuNs(pid) - ns, cpuTicks = CpuTicks(pid) - ticks;
-  f.Sent = measured.Sent;
-  f.Expected = measured.Expected;
-  f.Delivered = measured.Delivered;
-  f.OutOfOrder = measured.OutOfOrder;
-  f.Foreign = measured.Foreign;
-  f.P50Us = measured.P50Us;
-  f.P99Us = measured.P99Us;
-  f.MaxUs = measured.MaxUs;
-  f.CpuNs = cpuNs;
-  f.CpuTicks = cpuTicks;
+  run.Run(load.Rate, o.Seconds, f);
+  f.CpuNs = CpuNs(pid) - ns;
+  f.CpuTicks = CpuTicks(pid) - ticks;
   f.HwmKb = StatusFigure(pid, "VmHWM");
   f.Ok = relay.FProcess.Running();
   if (!f.Ok) f.Failure = "the relay ended during the run";
   relay.Stop();
-  std::filesystem::remove_all(dir);
   return f;
 }
 
@@ -349,11 +327,11 @@ struct TClientFigures {
 
 TClientFigures MeasureClient(const TOptions& o) {
   TClientFigures f;
-  const std::string dir = MakeTempDir();
+  const TTempDir dir;
   for (int run = 0; run < o.ClientRuns; ++run) {
     TChildProcess client;
     const int64_t launched = MonotonicUs();
-    if (!client.Start({o.Client}, o.Game, dir + "/client" + std::to_string(run) + ".log",
+    if (!client.Start({o.Client}, o.Game, (dir / ("client" + std::to_string(run) + ".log")).string(),
                       {"QT_QPA_PLATFORM=offscreen", "DORVEX_STARTUP_PROBE=1"})) {
       f.Failure = "cannot start " + o.Client;
       break;
@@ -368,7 +346,6 @@ TClientFigures MeasureClient(const TOptions& o) {
     f.HwmKb = std::max(f.HwmKb, StatusFigure(client.Pid(), "VmHWM"));
     client.Stop();
   }
-  std::filesystem::remove_all(dir);
   return f;
 }
 

@@ -2,7 +2,6 @@
 // holds when the moves are made by the real rules.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <memory>
 
 #include "bots/core/MapNav.h"
@@ -78,10 +77,7 @@ TEST_P(ShippedMapNav, EveryGoalIsReachedInTheTicksItsFieldGives) {
 
 INSTANTIATE_TEST_SUITE_P(Content, ShippedMapNav, testing::ValuesIn(content::ShippedMaps()),
                          [](const testing::TestParamInfo<std::string>& info) {
-                           std::string name = info.param.substr(0, info.param.find('.'));
-                           for (char& ch : name)
-                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return name;
+                           return content::MapTestName(info.param);
                          });
 
 // The Terrorists' floor (row 10) ends at column 30, where a player drops to

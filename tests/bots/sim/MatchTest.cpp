@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -24,10 +23,7 @@ constexpr int TicksPerSecond = 10;
 std::filesystem::path GameDir() { return content::MapsDir().parent_path(); }
 
 std::string TestName(const testing::TestParamInfo<std::string>& info) {
-  std::string name = info.param.substr(0, info.param.find('.'));
-  for (char& ch : name)
-    if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-  return name;
+  return content::MapTestName(info.param);
 }
 
 // What each player's lines showed over a match.

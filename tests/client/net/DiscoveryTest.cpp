@@ -7,8 +7,8 @@
 
 #include "client/net/DiscoveryRound.h"
 #include "client/net/DiscoveryTargets.h"
-#include "client/net/DottedAddress.h"
 #include "platform/Cp1251.h"
+#include "platform/DottedAddress.h"
 #include "protocol/Discovery.h"
 
 namespace {

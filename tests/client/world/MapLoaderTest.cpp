@@ -6,6 +6,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -312,6 +313,40 @@ TEST_F(MapFiles, ANulByteIsAnOrdinaryCharacter) {
     for (int col = 1; col <= 3; ++col) EXPECT_EQ(world->FObjects[2][col], c.Objects[col - 1]) << col;
     if (c.Line > 0) {
       EXPECT_EQ(world->FMapText[c.Line][c.Column], '\0');
+    }
+  }
+}
+
+// The name comes in cp1251 and is looked for in the data folder's maps/, or
+// in the base folder's when no data folder was found.
+TEST_F(MapFiles, TheAnnouncedMapIsAFileInTheDataFoldersMaps) {
+  const std::string cyrillic = "\xEA\xE0\xF0\xF2\xE0.map";  // "карта.map" in cp1251
+  for (const char* folder : {"base/maps/dir.map", "data/maps"}) fs::create_directories(FDir / folder);
+  Write("base/maps/b.map", "");
+  Write("data/maps/a.map", "");
+  Write("data/maps/\u043A\u0430\u0440\u0442\u0430.map", "");
+  struct TCase {
+    const char* DataDir;
+    std::string Name;
+    std::optional<fs::path> File;  // under FDir
+  };
+  const TCase cases[] = {
+      {"", "b.map", "base/maps/b.map"},
+      {"", "", std::nullopt},
+      {"", "dir.map", std::nullopt},  // a folder is no map
+      {"data", "a.map", "data/maps/a.map"},
+      {"data", "b.map", std::nullopt},  // the base folder is not looked in then
+      {"data", cyrillic, "data/maps/\u043A\u0430\u0440\u0442\u0430.map"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.DataDir) + " " + c.Name);
+    W.FBaseDir = FDir / "base";
+    W.FDataDir = *c.DataDir ? FDir / c.DataDir : fs::path();
+    W.FMapName = c.Name;
+    const auto file = AnnouncedMapFile(W);
+    ASSERT_EQ(file.has_value(), c.File.has_value());
+    if (file) {
+      EXPECT_EQ(*file, FDir / *c.File);
     }
   }
 }

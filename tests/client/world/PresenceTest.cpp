@@ -29,6 +29,17 @@ TEST_F(Presence, SilenceOfThreeSecondsRemovesAPlayerUntilItsNextLine) {
   EXPECT_FALSE(IsPresent(W, 2));
 }
 
+TEST_F(Presence, AnotherPlayerIsInTheGameFromItsFirstLineUntilItFallsSilent) {
+  MakeLocal(1, 0, 0);
+  EXPECT_FALSE(IsOtherInGame(W, 2)) << "never heard: an empty record";
+  HeardFrom(W, 2);
+  EXPECT_TRUE(IsOtherInGame(W, 2));
+  W.FTick += SilenceTicks;
+  EXPECT_FALSE(IsOtherInGame(W, 2));
+  HeardFrom(W, 1);
+  EXPECT_FALSE(IsOtherInGame(W, 1)) << "the local player is never another";
+}
+
 TEST_F(Presence, AGhostIsNotHitAndPaysNothingUntilItSpeaksAgain) {
   FillAll(W.FPassable, 1);
   MakeLocal(1, 0, 0);

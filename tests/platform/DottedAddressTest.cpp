@@ -1,7 +1,7 @@
 // What the lobby takes for an address: dotted IPv4 as typed, nothing looked up.
 #include <gtest/gtest.h>
 
-#include "client/net/DottedAddress.h"
+#include "platform/DottedAddress.h"
 
 TEST(DottedAddress, OnlyFourPlainNumbersAreAnAddress) {
   const struct {
