@@ -14,7 +14,7 @@
 #include "bots/core/BotBrain.h"
 #include "bots/core/MapNav.h"
 #include "bots/sim/Match.h"
-#include "client/world/MapLoader.h"
+#include "world/MapLoader.h"
 #include "tests/support/GameContent.h"
 
 namespace {

@@ -13,13 +13,6 @@
 
 namespace {
 
-
-class TIdleTimers : public TGameTimers {
-public:
-  void EnableTimer1IfOff() override {}
-  void EnableTimer2IfOff() override {}
-};
-
 // Sheets of full size with a few cyan pixels in each, so keyed copies both
 // keep and leave out pixels.
 void MakeSheet(TDisplay& display, std::unique_ptr<TSurface>& field, int width, int height) {
@@ -39,7 +32,6 @@ void SetUp(TDisplay& display, TWorld& world, bool full) {
   MakeSheet(display, display.FDDSBullet, Sheet::BulletWidth, Sheet::BulletHeight);
   MakeSheet(display, display.FDDSMap, ScreenWidth, ScreenHeight);
 
-  world.FGameRunning = 1;
   world.FMySlot = 1;
   world.FAmmo = 100;
   world.FMoney = 100;
@@ -60,9 +52,8 @@ void BM_Render(benchmark::State& state) {
   const bool full = state.range(0) >= 1;
   SetUp(display, *world, full);
   display.FScene.Enabled = state.range(0) != 2;
-  TIdleTimers timers;
   for (auto _ : state) {
-    Render(display, *world, timers);
+    Render(display, *world);
     benchmark::DoNotOptimize(display.FDDSPrimary->FPixels.data());
     benchmark::ClobberMemory();
   }

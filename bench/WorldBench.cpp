@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "client/world/Bullets.h"
-#include "client/world/MapLoader.h"
-#include "client/world/GameTick.h"
-#include "client/world/PlayerMove.h"
-#include "client/world/World.h"
+#include "world/Bullets.h"
+#include "world/MapLoader.h"
+#include "world/GameTick.h"
+#include "world/PlayerMove.h"
+#include "world/World.h"
 #include "tests/support/GameContent.h"
 #include "tests/support/MapBuilder.h"
 
@@ -22,8 +22,6 @@ namespace {
 std::unique_ptr<TWorld> OpenWorld() {
   auto world = std::make_unique<TWorld>();
   LoadMap(*world, TMapBuilder('1').Lines());
-  world->FCallsign = "1";
-  world->FTeam = "0";
   world->FMySlot = 1;
   return world;
 }

@@ -6,7 +6,7 @@
 
 #include "client/ClientUnit1.h"
 #include "client/lobby/Unit2.h"
-#include "client/world/Keyboard.h"
+#include "world/Keyboard.h"
 
 TAutoJoin AutoJoinWanted() {
   const QString mode = qEnvironmentVariable("DORVEX_AUTOJOIN");

@@ -18,9 +18,9 @@
 #include "client/display/MapPicture.h"
 #include "client/lobby/Unit2.h"
 #include "client/sound/SoundChoice.h"
-#include "client/world/Keyboard.h"
-#include "client/world/MapLoader.h"
-#include "client/world/GameTick.h"
+#include "world/Keyboard.h"
+#include "world/MapLoader.h"
+#include "world/GameTick.h"
 #include "platform/Cp1251.h"
 #include "platform/GameData.h"
 #include "platform/Reporter.h"
@@ -46,7 +46,7 @@ TForm1::TForm1(TErrorReporter& reporter, QImage title1, const TClientOptions& op
   setAttribute(Qt::WA_OpaquePaintEvent);
   ClientSocket1.SetPort(options.Port);
 
-  FLobby = new TForm2(*FWorld, ClientSocket1, reporter, &FImages.ImageBuf, this);
+  FLobby = new TForm2(*FWorld, FSession, ClientSocket1, reporter, &FImages.ImageBuf, this);
   ClientSocket1.SetLobby(FLobby);
   FShowLobby = [](TForm2& lobby) { lobby.exec(); };
 
@@ -68,20 +68,21 @@ TForm1::~TForm1() { FormDestroy(); }
 
 void TForm1::FormCreate() {
   Timer4.start();
+  FSession = StartingSession();
   // An unreadable sheet ends the set-up, and this handler with it.
   const bool prepared = RunHandler(FReporter, [this] {
-    PreparingMaps(FDisplay, *FWorld, FImages, FTitle1, FReporter);
+    PreparingMaps(FDisplay, FSession.DataDir(), FImages, FTitle1, FReporter);
   });
   if (!prepared) return;
   StartSound();
-  FWorld->FIntroStage = 0;
+  FSession.FIntroStage = 0;
   RenderShow1(FDisplay);
 }
 
 void TForm1::FormDestroy() { FDisplay.FormDestroy(); }
 
 void TForm1::Timer4Timer() {
-  const uint8_t stage = ++FWorld->FIntroStage;
+  const uint8_t stage = ++FSession.FIntroStage;
   if (stage == 1) RenderShow1(FDisplay);
   if (stage == 2) RenderShow2(FDisplay);
   if (stage == 3) {
@@ -91,7 +92,7 @@ void TForm1::Timer4Timer() {
 }
 
 void TForm1::NewGameDlg() {
-  FWorld->FGameRunning = 0;
+  FSession.FGameRunning = 0;
   FShowLobby(*FLobby);
   // The player left the lobby with Escape or its close; it has said goodbye to the server.
   if (FLobby->result() == TForm2::QuitResult) {
@@ -100,11 +101,11 @@ void TForm1::NewGameDlg() {
   }
   LoadAnnouncedMap();
   // With a slot the game shows at once, as a key-down would show it.
-  if (FWorld->FGameRunning == 1) Render();
+  if (FSession.FGameRunning == 1) Render();
 }
 
 void TForm1::LoadAnnouncedMap() {
-  const auto path = AnnouncedMapFile(*FWorld);
+  const auto path = AnnouncedMapFile(FWorld->FMapName, FSession.DataDir());
   if (!path) return;
   RunHandler(FReporter, [&] {
     TDisplayMapPicture picture(FDisplay, FImages.Image3);
@@ -113,11 +114,11 @@ void TForm1::LoadAnnouncedMap() {
 }
 
 void TForm1::StartSound() {
-  const std::filesystem::path choice = FWorld->FBaseDir / SoundChoiceFileName;
+  const std::filesystem::path choice = FSession.FBaseDir / SoundChoiceFileName;
   FSound.SetMuted(FMuteOption || ReadSoundMuted(choice));
   std::string problem;
   const std::filesystem::path data =
-      FindGameData(GameDataCandidates(FWorld->FBaseDir, ExecutableDir()), "sounds", &problem);
+      FindGameData(GameDataCandidates(FSession.FBaseDir, ExecutableDir()), "sounds", &problem);
   if (data.empty()) {
     std::fprintf(stderr, "ClientDorvex: %s; playing without sound\n", problem.c_str());
     return;
@@ -140,7 +141,7 @@ void TForm1::ToggleSound() {
   FSound.SetMuted(muted);
   if (!muted) OpenSoundOutput();
   std::string error;
-  if (!WriteSoundMuted(FWorld->FBaseDir / SoundChoiceFileName, muted, &error))
+  if (!WriteSoundMuted(FSession.FBaseDir / SoundChoiceFileName, muted, &error))
     std::fprintf(stderr, "ClientDorvex: sound %s, but not remembered: %s\n", muted ? "off" : "on", error.c_str());
 }
 
@@ -161,14 +162,12 @@ void TForm1::Timer2Timer() {
   Render();
 }
 
-void TForm1::Render() { ::Render(FDisplay, *FWorld, *this); }
-
-void TForm1::EnableTimer1IfOff() {
+void TForm1::Render() {
+  // Any key starts the clock, even before the game: the ticks then move the
+  // scratch record and send nothing.
   if (!Timer1.isActive()) Timer1.start();
-}
-
-void TForm1::EnableTimer2IfOff() {
   if (!Timer2.isActive()) Timer2.start();
+  if (FSession.FGameRunning == 1) ::Render(FDisplay, *FWorld);
 }
 
 void TForm1::FormKeyDown(uint16_t key) {
@@ -180,9 +179,7 @@ void TForm1::FormKeyDown(uint16_t key) {
   Render();
 }
 
-void TForm1::FormKeyUp(uint16_t key) {
-  RunHandler(FReporter, [&] { KeyUp(*FWorld, key); });
-}
+void TForm1::FormKeyUp(uint16_t key) { KeyUp(*FWorld, key); }
 
 void TForm1::FormKeyPress(uint8_t character) {
   KeyPress(*FWorld, character);

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "client/ClientOptions.h"
+#include "client/Session.h"
 #include "client/display/Display.h"
 #include "client/display/PreparingMaps.h"
 #include "client/display/PresentDamage.h"
@@ -19,14 +20,14 @@
 #include "client/net/ClientConnection.h"
 #include "client/sound/GameSound.h"
 #include "client/sound/SoundOutput.h"
-#include "client/world/World.h"
+#include "world/World.h"
 
 class QPainter;
 class QRegion;
 class TErrorReporter;
 class TForm2;
 
-class TForm1 : public QWidget, public TGameTimers {
+class TForm1 : public QWidget {
   Q_OBJECT
 public:
   // title1: title picture 1, carried by the program.
@@ -41,18 +42,16 @@ public:
   void NewGameDlg();
   void Timer1Timer();  // object animation frame; brings a dead local player back
   void Timer2Timer();  // one game tick: move, send the state line, draw
-  void Render();       // draws a game frame; the first call starts Timer1 and Timer2
+  void Render();       // starts Timer1 and Timer2 if off; draws a game frame while the game runs
   void FormKeyDown(uint16_t key);        // virtual key down: held-key flags, jump, Escape leaves
   void FormKeyUp(uint16_t key);          // virtual key up: clears its held-key flag
   void FormKeyPress(uint8_t character);  // typed cp1251 character: the buy key
 
-  void EnableTimer1IfOff() override;  // Render's call: start Timer1 unless it runs
-  void EnableTimer2IfOff() override;  // Render's call: start Timer2 unless it runs
-
   // How the lobby is shown; modal by default. Tests drive it themselves.
   std::function<void(TForm2&)> FShowLobby;
 
-  std::unique_ptr<TWorld> FWorld;  // all of this client's game state
+  std::unique_ptr<TWorld> FWorld;  // the rules' state of this client
+  TSession FSession;               // paths, the title's stage, whether the game is on screen
   TDisplay FDisplay;               // screen, back buffer and sprite-sheet surfaces
   TDisplayImages FImages;          // ImageBuf (player sheet) and Image3 (tile strip)
   TClientConnection ClientSocket1;  // the connection to the server

@@ -2,7 +2,7 @@
 
 #include <Qt>
 
-#include "client/world/Keyboard.h"
+#include "world/Keyboard.h"
 #include "platform/Cp1251.h"
 
 std::optional<uint16_t> VirtualKeyOf(int qtKey) {

@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
   if (const TAutoJoin autoJoin = AutoJoinWanted(); autoJoin != TAutoJoin::Off) {
     form.FShowLobby = [&form, autoJoin](TForm2& lobby) {
       AutoJoinLobby(lobby);
-      const bool playing = form.FWorld->FGameRunning == 1;
+      const bool playing = form.FSession.FGameRunning == 1;
       if (playing && autoJoin == TAutoJoin::Play) AutoPlay(form);
       std::printf("autojoin %s\n", playing ? "playing" : "failed");
       std::fflush(stdout);

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "FuzzCheck.h"
-#include "client/net/ServerMessages.h"
-#include "client/world/Bullets.h"
+#include "client/net/LobbyView.h"
+#include "world/Bullets.h"
 #include "platform/FileNames.h"
 #include "protocol/Framer.h"
 #include "protocol/Messages.h"
@@ -41,7 +41,7 @@ public:
 TWorld& World() {
   static TWorld* world = [] {
     auto* w = new TWorld;
-    w->FTeam = "1";
+    w->FTeam = TeamCounterTerrorists;
     w->FPassable.FillSquare(0, 0, TGrid::Columns, 1);  // bullets fly everywhere
     return w;
   }();

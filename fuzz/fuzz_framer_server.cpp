@@ -34,7 +34,7 @@ void CheckParsers(const std::string& message) {
   if (KindOfClientMessage(message) == TMessageKind::Leave) {
     if (const auto slot = ParseLeaveLine(message)) {
       FUZZ_CHECK(*slot >= 1 && *slot <= MaxSlot);
-      FUZZ_CHECK(ParseLeaveLine(BuildLeaveLine(std::to_string(*slot))) == slot);
+      FUZZ_CHECK(ParseLeaveLine(BuildLeaveLine(*slot)) == slot);
     }
     return;
   }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "FuzzCheck.h"
-#include "client/world/MapLoader.h"
+#include "world/MapLoader.h"
 #include "platform/Errors.h"
 #include "platform/LineList.h"
 #include "platform/LineReader.h"

@@ -22,12 +22,7 @@ std::string BuildHandshake(int32_t slot, std::string_view mapName, int32_t conne
   return s;
 }
 
-std::string BuildLeaveLine(std::string_view callsign) {
-  std::string s = "f/";
-  s.append(callsign);
-  s += "/";
-  return s;
-}
+std::string BuildLeaveLine(int32_t slot) { return "f/" + std::to_string(slot) + "/"; }
 
 std::optional<THandshake> ParseHandshake(std::string_view message) {
   const TFieldReader r(message);

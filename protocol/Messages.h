@@ -19,7 +19,7 @@ struct THandshake {
 };
 
 std::string BuildHandshake(int32_t slot, std::string_view mapName, int32_t connections);
-std::string BuildLeaveLine(std::string_view callsign);
+std::string BuildLeaveLine(int32_t slot);
 
 // None when the message is to be ignored: a field missing or past the 255th
 // character, a bad number, or a slot out of range.

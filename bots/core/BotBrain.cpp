@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <numeric>
 
-#include "client/world/Bases.h"
-#include "client/world/GameTick.h"
-#include "client/world/PlayerMove.h"
-#include "client/world/Presence.h"
+#include "world/Bases.h"
+#include "world/GameTick.h"
+#include "world/PlayerMove.h"
+#include "world/Presence.h"
 #include "bots/core/LineOfFire.h"
 
 namespace {
@@ -71,7 +71,7 @@ TBotKeys TBotBrain::Think(const TWorld& world) {
   const auto node = TNavGraph::NodeOf(me.X, me.Y, world.FJumping, world.FJumpStep);
   if (!node || !FNav->Graph().Reachable(*node)) return keys;
 
-  TView view{world, *node, IsCounterTerrorist(world.FTeam) ? 1 : 0};
+  TView view{world, *node, world.FTeam};
   for (int j = 1; j <= MaxSlot; ++j) {
     if (!IsOtherInGame(world, j) || world.Players[j].Health == 0) continue;
     view.Targets[j] = true;

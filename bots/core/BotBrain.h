@@ -18,7 +18,7 @@
 #include "bots/core/BotSkill.h"
 #include "bots/core/KeySource.h"
 #include "bots/core/MapNav.h"
-#include "client/world/BulletTable.h"
+#include "world/BulletTable.h"
 
 enum class TBotAim {
   Idle,      // no slot, no map, or dead

@@ -1,10 +1,10 @@
 #include "bots/core/BotClient.h"
 
-#include "client/net/ServerMessages.h"
-#include "client/world/GameTick.h"
-#include "client/world/Keyboard.h"
-#include "client/world/MapLoader.h"
-#include "client/world/Presence.h"
+#include "world/GameTick.h"
+#include "world/Keyboard.h"
+#include "world/MapLoader.h"
+#include "world/Presence.h"
+#include "world/ServerMessages.h"
 #include "platform/Errors.h"
 #include "protocol/Messages.h"
 
@@ -16,13 +16,10 @@ constexpr uint8_t BuyKey = 98;  // "b" in code page 1251
 
 TBotClient::TBotClient(TNavLibrary& library, std::filesystem::path baseDir, std::unique_ptr<TKeySource> keys,
                        std::optional<int> team)
-    : FLibrary(library), FWorld(std::make_unique<TWorld>()), FKeys(std::move(keys)) {
-  FWorld->FDataDir = std::move(baseDir);
-  FWorld->FCallsign = "0";
-  FWorld->FTeam = "0";
+    : FLibrary(library), FDataDir(std::move(baseDir)), FWorld(std::make_unique<TWorld>()), FKeys(std::move(keys)) {
   if (team) {
-    FTeam = *team == 1 ? 1 : 0;
-    FWorld->FTeam = std::to_string(*FTeam);
+    FTeam = TeamOf(*team);
+    ::ChooseTeam(*FWorld, *FTeam);
   }
 }
 
@@ -42,20 +39,20 @@ void TBotClient::OnMessage(std::string_view message) {
     if (FTeam) Join();
     return;
   }
-  HandleServerMessage(*FWorld, message, nullptr);
+  ApplyServerMessage(*FWorld, message);
 }
 
 void TBotClient::ChooseTeam(int team) {
   if (FPhase != TBotPhase::ChoosingTeam) return;
-  FTeam = team == 1 ? 1 : 0;
-  FWorld->FTeam = std::to_string(*FTeam);
+  FTeam = TeamOf(team);
+  ::ChooseTeam(*FWorld, *FTeam);
   Join();
 }
 
 void TBotClient::Join() {
   // The handshake applied as the lobby applies it, with the team now known.
-  ApplyHandshake(*FWorld, FHandshake, nullptr);
-  const auto path = AnnouncedMapFile(*FWorld);
+  ApplyHandshake(*FWorld, FHandshake);
+  const auto path = AnnouncedMapFile(FWorld->FMapName, FDataDir);
   if (!path) {
     FPhase = TBotPhase::NoMap;
     return;
@@ -67,7 +64,6 @@ void TBotClient::Join() {
     return;
   }
   FKeys->MapLoaded(FLibrary.For(FWorld->FMapName, FWorld->Map()));
-  FWorld->FGameRunning = 1;
   FPhase = TBotPhase::Playing;
 }
 
@@ -89,6 +85,7 @@ void TBotClient::PressKeys(const TBotKeys& keys) {
 std::optional<std::string> TBotClient::Tick() {
   if (FPhase != TBotPhase::Playing && FPhase != TBotPhase::ChoosingTeam) return std::nullopt;
   const bool playing = FPhase == TBotPhase::Playing;
+  FWorld->FEvents.Clear();
   if (playing) PressKeys(FKeys->Think(*FWorld));
   const TStateLine line = GameTick(*FWorld);
   if (FWorld->FTick % HalfSecondTicks == 0) HalfSecondTick(*FWorld);
@@ -98,7 +95,7 @@ std::optional<std::string> TBotClient::Tick() {
 
 std::string TBotClient::LeaveLine() const {
   if (FHandshake.Slot == 0) return {};
-  return BuildLeaveLine(std::to_string(FHandshake.Slot));
+  return BuildLeaveLine(FHandshake.Slot);
 }
 
 std::array<int, 2> TBotClient::TeamsHeard() const {

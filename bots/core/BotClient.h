@@ -13,7 +13,7 @@
 
 #include "bots/core/KeySource.h"
 #include "bots/core/NavLibrary.h"
-#include "client/world/World.h"
+#include "world/World.h"
 #include "protocol/Messages.h"
 
 enum class TBotPhase {
@@ -39,7 +39,8 @@ public:
   // Joins the side: the handshake held back for it is applied now.
   void ChooseTeam(int team);
   // The 100 ms tick: the keys, the game tick and, every fifth tick, the
-  // half-second timer. The state line to send, or none while not playing.
+  // half-second timer; the world's events are this tick's after it. The
+  // state line to send, or none while not playing.
   // While it chooses its team the clock runs as in a client whose lobby is
   // still open: on the scratch record, with no map, sending nothing.
   std::optional<std::string> Tick();
@@ -65,6 +66,7 @@ private:
   void PressKeys(const TBotKeys& keys);
 
   TNavLibrary& FLibrary;
+  std::filesystem::path FDataDir;  // holds maps/
   std::unique_ptr<TWorld> FWorld;
   std::unique_ptr<TKeySource> FKeys;
   std::optional<int> FTeam;

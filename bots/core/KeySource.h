@@ -5,7 +5,7 @@
 
 #include "bots/core/BotKeys.h"
 #include "bots/core/MapNav.h"
-#include "client/world/World.h"
+#include "world/World.h"
 
 class TKeySource {
 public:

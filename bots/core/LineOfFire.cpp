@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "client/world/Geometry.h"
+#include "world/Geometry.h"
 
 namespace {
 
@@ -31,16 +31,15 @@ bool AnyoneInStrip(const TPlayerTable& players, const TSlotMask& targets, int64_
   return false;
 }
 
-// The slot that takes a bullet starting at `start`, or 0.
+// The slot that takes a bullet starting at `start`, or 0: the bullet pass's
+// hit test, then its flight, tick after tick.
 int FlightVictim(const TGrid& passable, const TPlayerTable& players, const TSlotMask& targets, TPoint start,
-                 int dx, int dy) {
-  int64_t x = start.X, y = start.Y;
-  for (int tick = 0; tick < MaxFlightTicks; ++tick) {
+                 uint8_t dir) {
+  std::optional<TPoint> at = start;
+  for (int tick = 0; tick < MaxFlightTicks && at; ++tick) {
     for (int j = 1; j <= MaxSlot; ++j)
-      if (targets[j] && InHitBox(players[j], x, y)) return j;
-    if (!InLiveArea(x, y) || passable.At(y, x) != 1 || passable.At(y + dy, x + dx) != 1) return 0;
-    x += dx;
-    y += dy;
+      if (targets[j] && InHitBox(players[j], at->X, at->Y)) return j;
+    at = FlightStepFrom(*at, dir, passable);
   }
   return 0;
 }
@@ -53,19 +52,18 @@ TShotOdds ShotOdds(const TGrid& passable, const TPlayerTable& players, const TSl
   const auto first = BulletStart(x, y, dir, MinSpread);
   const auto last = BulletStart(x, y, dir, MaxSpread);
   if (!first || !last) return odds;
-  int dx = 0, dy = 0;
   int64_t left = std::min(first->X, last->X), top = std::min(first->Y, last->Y);
   int64_t right = std::max(first->X, last->X), bottom = std::max(first->Y, last->Y);
   const int64_t reach = int64_t{FlightStep} * MaxFlightTicks;
   switch (dir) {
-    case DirDown: dy = FlightStep; bottom += reach; break;
-    case DirUp: dy = -FlightStep; top -= reach; break;
-    case DirRight: dx = FlightStep; right += reach; break;
-    default: dx = -FlightStep; left -= reach; break;
+    case DirDown: bottom += reach; break;
+    case DirUp: top -= reach; break;
+    case DirRight: right += reach; break;
+    default: left -= reach; break;
   }
   if (!AnyoneInStrip(players, targets, left, top, right, bottom)) return odds;
   for (int s = MinSpread; s <= MaxSpread; ++s) {
-    const int victim = FlightVictim(passable, players, targets, *BulletStart(x, y, dir, s), dx, dy);
+    const int victim = FlightVictim(passable, players, targets, *BulletStart(x, y, dir, s), dir);
     if (victim) odds.Chance[victim] += SpreadPairs(s) / SpreadPairCount;
   }
   return odds;

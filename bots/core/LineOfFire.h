@@ -7,8 +7,8 @@
 #include <array>
 #include <cstdint>
 
-#include "client/world/BulletTable.h"
-#include "client/world/Grid.h"
+#include "world/BulletTable.h"
+#include "world/Grid.h"
 
 struct TShotOdds {
   // Per slot 1..MaxSlot, the chance 0..1 of taking the bullet; together at

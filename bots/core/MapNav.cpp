@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "client/world/Bases.h"
+#include "world/Bases.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ TPoint PlaceOf(TNodeId node) { return TPoint{TNavGraph::XOf(node), TNavGraph::YO
 }  // namespace
 
 TMapNav::TMapNav(const TMapView& map) : FGraph(map) {
-  for (const char* team : {"0", "1"}) {
+  for (const uint8_t team : {TeamTerrorists, TeamCounterTerrorists}) {
     FBases.emplace_back(FGraph, [team](TNodeId node) {
       return InsideBase(team, TNavGraph::XOf(node), TNavGraph::YOf(node));
     });
@@ -46,8 +46,8 @@ std::vector<TPoint> TMapNav::SpreadWaypoints(int count) const {
   auto Take = [&](TPoint chosen) {
     for (size_t i = 0; i < candidates.size(); ++i) nearest[i] = std::min(nearest[i], Spread(candidates[i], chosen));
   };
-  Take(RespawnPlace("0"));
-  Take(RespawnPlace("1"));
+  Take(RespawnPlace(TeamTerrorists));
+  Take(RespawnPlace(TeamCounterTerrorists));
   std::vector<TPoint> chosen;
   while (static_cast<int>(chosen.size()) < count) {
     size_t best = candidates.size();

@@ -6,8 +6,8 @@
 
 #include "bots/core/DistanceField.h"
 #include "bots/core/NavGraph.h"
-#include "client/world/Geometry.h"
-#include "client/world/MapView.h"
+#include "world/Geometry.h"
+#include "world/MapView.h"
 
 class TMapNav {
 public:

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
-#include "client/world/Bases.h"
+#include "world/Bases.h"
 
 namespace {
-
-constexpr int32_t Lattice = 10;
 
 constexpr std::array<TMoveCommand, NavCommandCount> MakeCommands() {
   std::array<TMoveCommand, NavCommandCount> commands{};
@@ -25,8 +23,8 @@ constexpr std::array<TMoveCommand, NavCommandCount> Commands = MakeCommands();
 const std::array<TMoveCommand, NavCommandCount>& NavCommands() { return Commands; }
 
 std::optional<TNodeId> TNavGraph::NodeOf(int32_t x, int32_t y, uint8_t jumping, uint8_t jumpStep) {
-  if (x < 0 || y < 0 || x % Lattice != 0 || y % Lattice != 0) return std::nullopt;
-  const int column = x / Lattice, row = y / Lattice;
+  if (x < 0 || y < 0 || x % MoveStep != 0 || y % MoveStep != 0) return std::nullopt;
+  const int column = x / MoveStep, row = y / MoveStep;
   if (column >= Columns || row >= Rows) return std::nullopt;
   // A jump is at step 1..4 after any tick; off the ground the step is 0.
   if (jumping ? (jumpStep < 1 || jumpStep >= Phases) : jumpStep != 0) return std::nullopt;
@@ -44,7 +42,7 @@ TMoveState TNavGraph::StateOf(TNodeId node) {
 
 TNavGraph::TNavGraph(const TMapView& map)
     : FReachable(NodeCount, 0), FNext(size_t(NodeCount) * NavCommandCount, NoNode), FInStart(NodeCount + 1, 0) {
-  for (const char* team : {"0", "1"}) {
+  for (const uint8_t team : {TeamTerrorists, TeamCounterTerrorists}) {
     const TPoint place = RespawnPlace(team);
     for (uint8_t phase = 0; phase < Phases; ++phase) {
       const auto node = NodeOf(place.X, place.Y, phase != 0, phase);

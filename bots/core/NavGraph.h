@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "client/world/MapView.h"
-#include "client/world/PlayerMove.h"
+#include "world/MapView.h"
+#include "world/PlayerMove.h"
 
 using TNodeId = uint16_t;
 constexpr TNodeId NoNode = 0xFFFF;
@@ -21,11 +21,12 @@ const std::array<TMoveCommand, NavCommandCount>& NavCommands();
 
 class TNavGraph {
 public:
-  // Positions lie on the 10-pixel lattice: x 0..730, y 0..590. A jump's
-  // phase is 0 on the ground (or falling, or climbing) and 1..4 in the air.
-  static constexpr int Columns = 74;
-  static constexpr int Rows = 60;
-  static constexpr int Phases = 5;
+  // Positions lie on the move's lattice (PlayerMove.h): x 0..RightmostX,
+  // y 0..LowestY. A jump's phase is 0 on the ground (or falling, or
+  // climbing) and 1..JumpTicks-1 in the air.
+  static constexpr int Columns = RightmostX / MoveStep + 1;
+  static constexpr int Rows = LowestY / MoveStep + 1;
+  static constexpr int Phases = JumpTicks;
   static constexpr int NodeCount = Columns * Rows * Phases;
 
   // Explores from both respawn places, in every phase (a respawn keeps the
@@ -36,8 +37,8 @@ public:
   // the tick (a jump at step 0).
   static std::optional<TNodeId> NodeOf(int32_t x, int32_t y, uint8_t jumping, uint8_t jumpStep);
   static TMoveState StateOf(TNodeId node);
-  static int32_t XOf(TNodeId node) { return (node / Phases) % Columns * 10; }
-  static int32_t YOf(TNodeId node) { return (node / Phases) / Columns * 10; }
+  static int32_t XOf(TNodeId node) { return (node / Phases) % Columns * MoveStep; }
+  static int32_t YOf(TNodeId node) { return (node / Phases) / Columns * MoveStep; }
   static int PhaseOf(TNodeId node) { return node % Phases; }
 
   bool Reachable(TNodeId node) const { return FReachable[node] != 0; }

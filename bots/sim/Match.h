@@ -59,8 +59,8 @@ public:
   // The line each player sent in the last tick, empty for none.
   const std::vector<std::string>& LastLines() const { return FLines; }
 
-  // Attributes every hit to its shooter, at the cost of one look over each
-  // client's bullet table per tick; off unless asked for.
+  // Keeps every hit with its shooter, as each target's own client noted it;
+  // off unless asked for.
   void RecordHits() { FRecordHits = true; }
   const std::vector<TMatchHit>& Hits() const { return FHits; }
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "client/display/Surface.h"
-#include "client/world/Geometry.h"  // ScreenWidth x ScreenHeight, the one display mode
+#include "world/Geometry.h"  // ScreenWidth x ScreenHeight, the one display mode
 
 // The map with its objects drawn on it, kept for one animation frame. Both
 // change only when a map loads, a surface is made or restored, or the frame

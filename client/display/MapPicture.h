@@ -4,7 +4,7 @@
 #include <QImage>
 
 #include "client/display/Display.h"
-#include "client/world/MapLoader.h"
+#include "world/MapLoader.h"
 
 class TDisplayMapPicture : public TMapPicture {
 public:

@@ -5,7 +5,6 @@
 #include "client/display/Bitmaps.h"
 #include "client/display/SheetGeometry.h"
 #include "platform/Errors.h"
-#include "platform/GameData.h"
 
 namespace fs = std::filesystem;
 
@@ -31,22 +30,15 @@ void LoadSheet(TDisplay& display, std::unique_ptr<TSurface>& field, const fs::pa
 
 }  // namespace
 
-void PreparingMaps(TDisplay& display, TWorld& world, TDisplayImages& images, const QImage& title1,
+void PreparingMaps(TDisplay& display, const fs::path& dataDir, TDisplayImages& images, const QImage& title1,
                    TErrorReporter& reporter) {
-  world.FGameRunning = 0;
   display.OpenDevice();
   display.CreatePrimary();
   if (display.CreateBackBuffer() != TDDResult::Ok) {
     reporter.ShowMessage("Could not Create FDDSBack...sorry");
     return;
   }
-  world.FCallsign = "0";
-  world.FTeam = "0";
-  world.FBaseDir = fs::current_path();
-  // Run from elsewhere, the installed or the source tree's data.
-  world.FDataDir = LocateGameData("images", "ClientDorvex");
-
-  const fs::path imagesDir = world.FDataDir / "images";
+  const fs::path imagesDir = dataDir / "images";
   const fs::path warior = imagesDir / "warior.bmp";
   if (fs::exists(warior)) {
     images.ImageBuf = LoadBitmap(warior);

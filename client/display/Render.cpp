@@ -1,7 +1,7 @@
 #include "client/display/Render.h"
 
 #include "client/display/SheetGeometry.h"
-#include "client/world/Presence.h"
+#include "world/Presence.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -97,11 +97,7 @@ bool ComposeLayer(TDisplay& display, const TWorld& world, TSceneLayer& layer) {
 
 }  // namespace
 
-void Render(TDisplay& display, const TWorld& world, TGameTimers& timers) {
-  timers.EnableTimer1IfOff();
-  timers.EnableTimer2IfOff();
-  if (world.FGameRunning != 1) return;
-
+void Render(TDisplay& display, const TWorld& world) {
   TSurface* back = display.FDDSBack.get();
   if (!back) return;
   const TRestore restore = &TDisplay::RestoreAll;

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "client/display/Surface.h"
-#include "client/world/Geometry.h"
+#include "world/Geometry.h"
 
 namespace Sheet {
 

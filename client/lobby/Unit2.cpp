@@ -64,10 +64,10 @@ QPushButton* Button(const QString& text, QWidget* parent, int x, int y, int w, i
 
 }  // namespace
 
-TForm2::TForm2(TWorld& world, TClientConnection& connection, TErrorReporter& reporter,
+TForm2::TForm2(TWorld& world, TSession& session, TClientConnection& connection, TErrorReporter& reporter,
                const QImage* imageBuf, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
-      FWorld(world), FConnection(connection), FReporter(reporter), FImageBuf(imageBuf) {
+      FWorld(world), FSession(session), FConnection(connection), FReporter(reporter), FImageBuf(imageBuf) {
   setFixedSize(336, 233);
   setFont(WindowFont("MS Sans Serif", 11));
   setAutoFillBackground(true);
@@ -168,7 +168,7 @@ void TForm2::CopyPreview(int sourceTop) {
 
 void TForm2::FormActivate() {
   CopyPreview(0);
-  const std::filesystem::path path = FWorld.FBaseDir / "settings.txt";
+  const std::filesystem::path path = FSession.FBaseDir / "settings.txt";
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return;
   RunHandler(FReporter, [&] {
@@ -179,12 +179,12 @@ void TForm2::FormActivate() {
 }
 
 void TForm2::Button4Click() {
-  FWorld.FTeam = "0";
+  ChooseTeam(FWorld, TeamTerrorists);
   CopyPreview(0);
 }
 
 void TForm2::Button5Click() {
-  FWorld.FTeam = "1";
+  ChooseTeam(FWorld, TeamCounterTerrorists);
   // 120, not the 121 the frame draws team 1 from.
   CopyPreview(120);
 }
@@ -229,7 +229,7 @@ void TForm2::ListBox1Click(int row) {
 
 void TForm2::Button3Click() {
   accept();
-  if (FWorld.FCallsign != "0") FWorld.FGameRunning = 1;
+  if (FWorld.FMySlot != 0) FSession.FGameRunning = 1;
 }
 
 void TForm2::reject() {

@@ -8,8 +8,9 @@
 
 #include "client/net/DiscoveryRound.h"
 #include "client/net/LanSearch.h"
-#include "client/net/ServerMessages.h"
-#include "client/world/World.h"
+#include "client/net/LobbyView.h"
+#include "client/Session.h"
+#include "world/World.h"
 #include "platform/LineList.h"
 
 class QLabel;
@@ -29,12 +30,12 @@ public:
   static constexpr int QuitResult = 2;
 
   // imageBuf: the whole player sheet, where the previews come from (may be null).
-  TForm2(TWorld& world, TClientConnection& connection, TErrorReporter& reporter,
+  TForm2(TWorld& world, TSession& session, TClientConnection& connection, TErrorReporter& reporter,
          const QImage* imageBuf, QWidget* parent = nullptr);
 
   void FormActivate();  // first showing: Terrorists preview, address from settings.txt
-  void Button4Click();  // Terrorists: team "0" and its preview
-  void Button5Click();  // CounterTerrorists: team "1" and its preview
+  void Button4Click();  // Terrorists: the team and its preview
+  void Button5Click();  // CounterTerrorists: the team and its preview
   void Button6Click();  // OK on the team page: on to the connect page
   void Button1Click();  // Connect: tries the address in Edit1
   void Button2Click();  // Search server: asks the LAN, lists the answers in ListBox1
@@ -81,7 +82,8 @@ private:
   void CopyPreview(int sourceTop);  // 60x60 of the player sheet from row sourceTop into Image1
   void SearchDone(const std::vector<TFoundServer>& servers);  // the round's servers into ListBox1
 
-  TWorld& FWorld;                   // FTeam, FBaseDir, FCallsign, FGameRunning
+  TWorld& FWorld;                   // the team chosen here (ChooseTeam); the slot the handshake gave
+  TSession& FSession;               // FBaseDir; FGameRunning, set by OK
   TClientConnection& FConnection;   // the game window's ClientSocket1
   TErrorReporter& FReporter;        // error boxes
   const QImage* FImageBuf;          // the game window's ImageBuf: the player sheet

@@ -99,7 +99,7 @@ void TClientConnection::SendText(std::string_view text) {
 
 void TClientConnection::SendToDisconnect() {
   if (!Active()) return;
-  const std::string line = BuildLeaveLine(FWorld.FCallsign);
+  const std::string line = BuildLeaveLine(FWorld.FMySlot);
   FSocket->write(line.data(), static_cast<qint64>(line.size()));
   // Push it out now: the program may end before the event loop runs again.
   FSocket->flush();

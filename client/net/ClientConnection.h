@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "client/net/ServerMessages.h"
+#include "client/net/LobbyView.h"
 #include "protocol/Framer.h"
 #include "protocol/Limits.h"
 

@@ -10,7 +10,7 @@
 #include "client/sound/Mixer.h"
 #include "client/sound/SoundBank.h"
 #include "client/sound/SoundCues.h"
-#include "client/world/Events.h"
+#include "world/Events.h"
 
 class TGameSound {
 public:

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "client/world/Geometry.h"
+#include "world/Geometry.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "client/sound/SoundNames.h"
-#include "client/world/Events.h"
+#include "world/Events.h"
 
 struct TListener {
   uint8_t Slot = 0;  // the local player's slot

@@ -12,13 +12,13 @@
 #include "client/KeyMap.h"
 #include "client/display/Color.h"
 #include "client/lobby/Unit2.h"
-#include "client/world/Keyboard.h"
+#include "world/Keyboard.h"
 #include "platform/Reporter.h"
 #include "tests/support/Files.h"
 #include "tests/support/HeadlessServer.h"
 #include "tests/support/LobbyJoin.h"
 #include "tests/support/TestClient.h"
-#include "client/world/Presence.h"
+#include "world/Presence.h"
 #include "tests/support/MapBuilder.h"
 
 namespace {
@@ -185,7 +185,7 @@ private slots:
     form->Timer4Timer();  // 21 s
     QCOMPARE(lobbies, 1);
     QVERIFY(!form->Timer4.isActive());
-    QCOMPARE(int(form->FWorld->FGameRunning), 0);
+    QCOMPARE(int(form->FSession.FGameRunning), 0);
   }
 
   void aKeyStartsTheTimersButDrawsNothingBeforeTheGame() {
@@ -203,7 +203,7 @@ private slots:
   // repeat's press at the same timestamp.
   void enterHeldThroughAutoRepeatKeepsFiring() {
     auto form = MakeForm();
-    form->FWorld->FCallsign = "1";
+    form->FWorld->FMySlot = 1;
     Press(form.get(), Qt::Key_Return, {}, false, 1000);
     form->FWorld->Players[1].Firing = 1;  // as the next tick sets it
     for (ulong time = 1660; time < 1900; time += 40) {
@@ -228,7 +228,7 @@ private slots:
   // same key later is a new press.
   void aReleaseCountsBeforeTheNextKey() {
     auto form = MakeForm();
-    form->FWorld->FCallsign = "1";
+    form->FWorld->FMySlot = 1;
     Press(form.get(), Qt::Key_Return, {}, false, 100);
     Release(form.get(), Qt::Key_Return, false, 200);
     Press(form.get(), Qt::Key_Right, {}, false, 200);
@@ -302,7 +302,7 @@ private slots:
     auto form = MakeForm();
     form->FShowLobby = [&form, slot](TForm2& lobby) {
       form->FWorld->FMapName = "default.map";
-      if (slot) form->FWorld->FCallsign = "1";
+      if (slot) form->FWorld->FMySlot = 1;
       lobby.Button3Click();
     };
     form->NewGameDlg();
@@ -348,7 +348,7 @@ private slots:
     join(*b, TLobbyTeam::CounterTerrorists);
     QCOMPARE(int(a->FWorld->FMySlot), 1);
     QCOMPARE(int(b->FWorld->FMySlot), 2);
-    QCOMPARE(int(a->FWorld->FGameRunning), 1);
+    QCOMPARE(int(a->FSession.FGameRunning), 1);
     QCOMPARE(int(a->FWorld->FPassable.At(100, 100)), 1);
 
     // The lobby's OK started the ticks; both fall to the screen bottom (54 ticks for a).

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "client/display/SheetGeometry.h"
-#include "client/world/Geometry.h"
+#include "world/Geometry.h"
 #include "tests/support/GameContent.h"
 
 namespace {

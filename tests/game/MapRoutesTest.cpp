@@ -9,10 +9,10 @@
 #include <unordered_set>
 
 #include "tests/support/GameContent.h"
-#include "client/world/MapLoader.h"
-#include "client/world/Bases.h"
-#include "client/world/PlayerMove.h"
-#include "client/world/World.h"
+#include "world/MapLoader.h"
+#include "world/Bases.h"
+#include "world/PlayerMove.h"
+#include "world/World.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ public:
     LoadMap(*FWorld, content::MapsDir() / name);
   }
 
-  static TMoveState Spawn(const std::string& team) {
+  static TMoveState Spawn(uint8_t team) {
     const TPoint place = RespawnPlace(team);
     return TMoveState{place.X, place.Y, DirNone, 0, 0, 0, 0, 0};
   }
@@ -50,7 +50,7 @@ public:
 
   // Breadth-first over positions and jump states; true when some reachable
   // position lies inside the base of `targetTeam`.
-  bool ReachesBase(const TMoveState& start, const std::string& targetTeam, int* explored = nullptr) const {
+  bool ReachesBase(const TMoveState& start, uint8_t targetTeam, int* explored = nullptr) const {
     static constexpr auto commands = AllCommands();
     std::unordered_set<uint64_t> seen{Key(start)};
     std::deque<TMoveState> queue{start};
@@ -79,21 +79,21 @@ class ShippedMap : public testing::TestWithParam<std::string> {};
 
 TEST_P(ShippedMap, SpawnsHoldStillOnArrival) {
   TMapPlay play(GetParam());
-  for (const std::string team : {"0", "1"}) {
+  for (const uint8_t team : {TeamTerrorists, TeamCounterTerrorists}) {
     const TMoveState spawn = play.Spawn(team);
     TMoveState s = spawn;
     for (int tick = 0; tick < 10; ++tick) s = play.Tick(s, TMoveCommand{});
-    EXPECT_EQ(s.X, spawn.X) << "team " << team;
-    EXPECT_EQ(s.Y, spawn.Y) << "team " << team;
+    EXPECT_EQ(s.X, spawn.X) << "team " << int(team);
+    EXPECT_EQ(s.Y, spawn.Y) << "team " << int(team);
   }
 }
 
 TEST_P(ShippedMap, EachSpawnReachesTheOtherBase) {
   TMapPlay play(GetParam());
   int explored = 0;
-  EXPECT_TRUE(play.ReachesBase(play.Spawn("0"), "1", &explored))
+  EXPECT_TRUE(play.ReachesBase(play.Spawn(TeamTerrorists), TeamCounterTerrorists, &explored))
       << "Terrorists cannot reach the CounterTerrorist base; " << explored << " states seen";
-  EXPECT_TRUE(play.ReachesBase(play.Spawn("1"), "0", &explored))
+  EXPECT_TRUE(play.ReachesBase(play.Spawn(TeamCounterTerrorists), TeamTerrorists, &explored))
       << "CounterTerrorists cannot reach the Terrorist base; " << explored << " states seen";
 }
 

@@ -21,7 +21,7 @@ TEST(Builders, WriteTheExactWireBytes) {
   EXPECT_EQ(BuildHandshake(3, "default.map", 3),
             Utf8ToCp1251("id/3/default.map/Информация: в игре 3 человек/"));
   EXPECT_EQ(BuildHandshake(0, "arena.map", 10), Handshake("0", "arena.map", "10"));
-  EXPECT_EQ(BuildLeaveLine("10"), "f/10/");
+  EXPECT_EQ(BuildLeaveLine(10), "f/10/");
 }
 
 TEST(ParseHandshake, ReadsSlotMapAndInformationText) {

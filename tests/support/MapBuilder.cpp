@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "client/world/World.h"
+#include "world/World.h"
 
 TMapBuilder::TMapBuilder(char fill) {
   FLines.push_back("test map");

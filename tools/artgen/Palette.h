@@ -4,7 +4,7 @@
 #include <QRgb>
 
 #include "client/display/SheetGeometry.h"
-#include "client/world/Geometry.h"
+#include "world/Geometry.h"
 
 // Three shades of one colour, lit from the top left.
 struct TShade {

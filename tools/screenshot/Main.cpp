@@ -11,7 +11,7 @@
 #include "client/ClientUnit1.h"
 #include "client/display/Bitmaps.h"
 #include "client/lobby/Unit2.h"
-#include "client/world/Keyboard.h"
+#include "world/Keyboard.h"
 #include "platform/Reporter.h"
 #include "tests/support/LobbyJoin.h"
 

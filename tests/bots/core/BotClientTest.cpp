@@ -9,7 +9,7 @@
 #include "bots/core/BotBrain.h"
 #include "bots/core/BotClient.h"
 #include "bots/core/TeamBalance.h"
-#include "client/world/Bases.h"
+#include "world/Bases.h"
 #include "protocol/Messages.h"
 #include "protocol/StateLine.h"
 #include "tests/support/GameContent.h"

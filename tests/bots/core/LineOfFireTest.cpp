@@ -6,9 +6,9 @@
 
 #include "bots/core/LineOfFire.h"
 #include "bots/core/MapNav.h"
-#include "client/world/Bullets.h"
-#include "client/world/MapLoader.h"
-#include "client/world/World.h"
+#include "world/Bullets.h"
+#include "world/MapLoader.h"
+#include "world/World.h"
 #include "tests/support/GameContent.h"
 #include "tests/support/MapBuilder.h"
 

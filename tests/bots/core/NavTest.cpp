@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "bots/core/MapNav.h"
-#include "client/world/Bases.h"
-#include "client/world/MapLoader.h"
-#include "client/world/PlayerMove.h"
-#include "client/world/World.h"
+#include "world/Bases.h"
+#include "world/MapLoader.h"
+#include "world/PlayerMove.h"
+#include "world/World.h"
 #include "tests/support/GameContent.h"
 #include "tests/support/MapBuilder.h"
 
@@ -34,7 +34,7 @@ int Follow(const TMapNav& nav, const TMapView& map, const TDistanceField& field,
   return -1;
 }
 
-TMoveState Spawn(const char* team) {
+TMoveState Spawn(uint8_t team) {
   const TPoint place = RespawnPlace(team);
   TMoveState s;
   s.X = place.X;
@@ -63,14 +63,14 @@ TEST_P(ShippedMapNav, EveryGoalIsReachedInTheTicksItsFieldGives) {
     EXPECT_EQ(MovePlayer(still, TMoveCommand{}, map).Y, p.Y) << "waypoint " << w << " is no place to stand";
     for (int v = 0; v < w; ++v) EXPECT_FALSE(nav.Waypoint(v) == p);
   }
-  for (const char* team : {"0", "1"}) {
+  for (const uint8_t team : {TeamTerrorists, TeamCounterTerrorists}) {
     const TMoveState start = Spawn(team);
     const auto node = TNavGraph::NodeOf(start.X, start.Y, 0, 0);
     ASSERT_TRUE(node);
     for (size_t f = 0; f < fields.size(); ++f) {
       const uint16_t promised = fields[f]->At(*node);
-      ASSERT_NE(promised, TDistanceField::Unreachable) << "goal " << f << " from team " << team;
-      EXPECT_EQ(Follow(nav, map, *fields[f], start), promised) << "goal " << f << " from team " << team;
+      ASSERT_NE(promised, TDistanceField::Unreachable) << "goal " << f << " from team " << int(team);
+      EXPECT_EQ(Follow(nav, map, *fields[f], start), promised) << "goal " << f << " from team " << int(team);
     }
   }
 }
@@ -89,7 +89,7 @@ TEST(MapNav, AWallOnTheFloorIsJumped) {
   const TMapView map = world->Map();
   const TMapNav nav(map);
   bool jumped = false;
-  const int ticks = Follow(nav, map, nav.BaseField(1), Spawn("0"), &jumped);
+  const int ticks = Follow(nav, map, nav.BaseField(1), Spawn(TeamTerrorists), &jumped);
   EXPECT_GT(ticks, 0);
   EXPECT_TRUE(jumped);
 }

@@ -46,9 +46,9 @@ class MatchRecord : public testing::TestWithParam<std::string> {};
 
 TEST_P(MatchRecord, LinesAndHitsAreAsRecorded) {
   const std::map<std::string, uint64_t> recorded = {
-      {"canyon.map", 5618170350322302277ull},
-      {"default.map", 11834153759524419893ull},
-      {"factory.map", 11184678267311083513ull},
+      {"canyon.map", 14943825246302078427ull},
+      {"default.map", 11150450113688516139ull},
+      {"factory.map", 2248466192976722490ull},
   };
   const uint64_t now = RecordMatch(GetParam());
   const auto it = recorded.find(GetParam());

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bots/sim/Match.h"
-#include "client/world/Bases.h"
+#include "world/Bases.h"
 #include "protocol/StateLine.h"
 #include "tests/support/GameContent.h"
 
@@ -95,7 +95,7 @@ private:
     if (line.Health < 0 || line.Health > 100 || line.Health % 5) fault << "health ";
     if (r.Last) {
       // The respawn comes between two ticks; the tick after it moves on from home.
-      const TPoint home = RespawnPlace(std::to_string(r.Team));
+      const TPoint home = RespawnPlace(TeamOf(r.Team));
       const TPoint from = r.Last->Health == 0 && line.Health > 0 ? home : TPoint{r.Last->X, r.Last->Y};
       if (std::abs(line.X - from.X) > 10 || std::abs(line.Y - from.Y) > 20) fault << "move ";
     }
@@ -198,7 +198,7 @@ TEST_P(ShippedMapMatch, ABotOutOfAmmunitionGoesHomeAndBuys) {
     bought = client.LastKeys().Buy;
   }
   ASSERT_TRUE(bought);
-  EXPECT_TRUE(InsideBase("1", at.X, at.Y)) << at.X << "," << at.Y;
+  EXPECT_TRUE(InsideBase(TeamCounterTerrorists, at.X, at.Y)) << at.X << "," << at.Y;
   EXPECT_EQ(client.World().FAmmo, FullAmmo - client.LastKeys().Fire);
 }
 
@@ -216,7 +216,7 @@ TEST_P(ShippedMapMatch, TeamMatesTakeDifferentRoutes) {
     for (int team : {0, 1}) {
       const TPlayerState& a = match.Player(team).World().LocalPlayer();
       const TPlayerState& b = match.Player(team + 2).World().LocalPlayer();
-      if (a.Health == 0 || b.Health == 0 || InsideBase(std::to_string(team), a.X, a.Y)) continue;
+      if (a.Health == 0 || b.Health == 0 || InsideBase(TeamOf(team), a.X, a.Y)) continue;
       ++both[team];
       if (std::abs(a.X - b.X) <= 40 && std::abs(a.Y - b.Y) <= 40) ++together[team];
     }

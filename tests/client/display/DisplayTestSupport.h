@@ -11,7 +11,7 @@
 #include "client/display/Display.h"
 #include "client/display/Render.h"
 #include "client/display/SheetGeometry.h"
-#include "client/world/World.h"
+#include "world/World.h"
 
 namespace displaytest {
 
@@ -31,17 +31,9 @@ inline void FillPattern(TSurface& surface, int seed) {
     for (int x = 0; x < surface.FWidth; ++x) surface.At(x, y) = PatternPixel(seed, x, y);
 }
 
-// Records what Render asks of the game timers, in order.
-class TFakeTimers : public TGameTimers {
-public:
-  void EnableTimer1IfOff() override { FCalls += "1"; }
-  void EnableTimer2IfOff() override { FCalls += "2"; }
-  std::string FCalls;
-};
-
 // A set-up display: screen, back buffer, keyed pattern sheets of full size
 // (the player sheet 480x241 holds every cell) and a keyed pattern map; a
-// running world with nothing in it.
+// world with nothing in it.
 class TFrameTest : public ::testing::Test {
 protected:
   TFrameTest() {
@@ -53,7 +45,6 @@ protected:
     MakeSheet(D.FDDSGauge, Sheet::GaugeWidth, Sheet::GaugeHeight, 3);
     MakeSheet(D.FDDSBullet, Sheet::BulletWidth, Sheet::BulletHeight, 4);
     MakeSheet(D.FDDSMap, 800, 600, 5);
-    W.FGameRunning = 1;
     D.FOnPresent = [this] { ++FPresents; };
   }
 
@@ -65,7 +56,7 @@ protected:
 
   // Renders and returns the screen.
   const std::vector<uint16_t>& Frame() {
-    Render(D, W, Timers);
+    Render(D, W);
     return D.FDDSPrimary->FPixels;
   }
   uint16_t Screen(int x, int y) const { return D.FDDSPrimary->At(x, y); }
@@ -104,7 +95,6 @@ protected:
   TDisplay D;
   std::unique_ptr<TWorld> FWorld = std::make_unique<TWorld>();
   TWorld& W = *FWorld;
-  TFakeTimers Timers;
   int FPresents = 0;
 };
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DisplayTestSupport.h"
+#include "client/Session.h"
 
 namespace fs = std::filesystem;
 using namespace displaytest;
@@ -56,7 +57,8 @@ protected:
     throw std::logic_error(name);
   }
   bool Run() {
-    return RunHandler(Reporter, [&] { PreparingMaps(D, W, Images, FTitle1, Reporter); });
+    Session = StartingSession();
+    return RunHandler(Reporter, [&] { PreparingMaps(D, Session.DataDir(), Images, FTitle1, Reporter); });
   }
 
   const std::vector<std::pair<std::string, QImage>> FFiles = {
@@ -67,21 +69,17 @@ protected:
   const QImage FTitle1 = FixturePicture(800, 600, 0);
   fs::path FDir, FOldDir;
   TDisplay D;
-  std::unique_ptr<TWorld> FWorld = std::make_unique<TWorld>();
-  TWorld& W = *FWorld;
+  TSession Session;
   TDisplayImages Images;
   TCapturingReporter Reporter;
 };
 
-TEST_F(PreparingMapsTest, FullSetUpLoadsEverySheetAndTitleAndSetsTheWorld) {
-  W.FGameRunning = 1;
+TEST_F(PreparingMapsTest, FullSetUpLoadsEverySheetAndTitle) {
   ASSERT_TRUE(Run());
   EXPECT_TRUE(Reporter.FErrors.empty());
   EXPECT_TRUE(Reporter.FMessages.empty());
-  EXPECT_EQ(W.FGameRunning, 0);
-  EXPECT_EQ(W.FCallsign, "0");
-  EXPECT_EQ(W.FTeam, "0");
-  EXPECT_EQ(W.FBaseDir, fs::current_path());
+  EXPECT_EQ(Session.FBaseDir, fs::current_path());
+  EXPECT_EQ(Session.DataDir(), fs::current_path());
 
   EXPECT_TRUE(D.FDD);
   ASSERT_TRUE(D.FDDSPrimary && D.FDDSBack);
@@ -126,9 +124,9 @@ TEST_F(PreparingMapsTest, WithoutImagesHereTheDataComesFromElsewhereButTheBaseSt
   // that has them, while settings.txt is still read from where it was started.
   fs::rename(FDir / "images", FDir / "pictures");
   ASSERT_TRUE(Run());
-  EXPECT_EQ(W.FBaseDir, fs::current_path());
-  EXPECT_NE(W.FDataDir, fs::current_path());
-  EXPECT_TRUE(fs::is_directory(W.DataDir() / "images"));
+  EXPECT_EQ(Session.FBaseDir, fs::current_path());
+  EXPECT_NE(Session.FDataDir, fs::current_path());
+  EXPECT_TRUE(fs::is_directory(Session.DataDir() / "images"));
   EXPECT_TRUE(D.FDDSWarior);
 }
 
@@ -141,7 +139,6 @@ TEST_F(PreparingMapsTest, MissingWariorSilentlyLeavesNoSheetsNorTitlesButLoadsTh
   EXPECT_FALSE(D.FDDSWarior || D.FDDSAnim || D.FDDSGauge || D.FDDSBullet || D.FDDSShow1 || D.FDDSShow2);
   EXPECT_TRUE(Images.ImageBuf.isNull());
   EXPECT_EQ(Images.Image3.size(), QSize(200, 20));
-  EXPECT_EQ(W.FCallsign, "0");
 }
 
 TEST_F(PreparingMapsTest, MissingStoneSilentlyLeavesTheTileStripEmpty) {
@@ -176,14 +173,9 @@ TEST_F(PreparingMapsTest, MissingLaterFileStopsTheSetUpWithAnErrorNamingIt) {
 
 TEST_F(PreparingMapsTest, BackBufferFailureShowsItsMessageAndEndsTheSetUp) {
   D.FFailBackBuffer = true;
-  W.FGameRunning = 1;
   ASSERT_TRUE(Run());
   EXPECT_EQ(Reporter.FMessages, std::vector<std::string>{"Could not Create FDDSBack...sorry"});
   EXPECT_TRUE(Reporter.FErrors.empty());
-  EXPECT_EQ(W.FGameRunning, 0);
-  EXPECT_EQ(W.FCallsign, "");
-  EXPECT_EQ(W.FTeam, "");
-  EXPECT_TRUE(W.FBaseDir.empty());
   EXPECT_TRUE(D.FDD && D.FDDSPrimary);
   EXPECT_FALSE(D.FDDSBack || D.FDDSWarior || D.FDDSShow1);
   EXPECT_TRUE(Images.ImageBuf.isNull());

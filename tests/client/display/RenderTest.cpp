@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "DisplayTestSupport.h"
-#include "client/world/MapLoader.h"
-#include "client/world/Presence.h"
+#include "world/MapLoader.h"
+#include "world/Presence.h"
 #include "tests/support/GameContent.h"
 
 using namespace displaytest;
@@ -19,8 +19,7 @@ protected:
   // The frame with nothing but the map and the three 20-column bars.
   std::vector<uint16_t> EmptyFrame() {
     auto world = std::make_unique<TWorld>();
-    world->FGameRunning = 1;
-    Render(D, *world, Timers);
+    Render(D, *world);
     return D.FDDSPrimary->FPixels;
   }
 };
@@ -163,9 +162,8 @@ TEST_F(RenderFrame, ElementsOffTheScreenOrOffTheirSheetAreNotDrawnAtAll) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.What);
     auto world = std::make_unique<TWorld>();
-    world->FGameRunning = 1;
     c.Place(*world);
-    Render(D, *world, Timers);
+    Render(D, *world);
     EXPECT_EQ(D.FDDSPrimary->FPixels != empty, c.Drawn);
   }
 }
@@ -201,25 +199,6 @@ TEST_F(RenderFrame, LayersStackMapObjectsBulletsBarsPlayers) {
   EXPECT_EQ(Screen(25, 205), top(*D.FDDSAnim, 265, 5));       // row 11 over row 10
 }
 
-TEST_F(RenderFrame, TimersStartOnEveryCallButNothingIsDrawnUnlessRunningIsOne) {
-  for (uint8_t running : {0, 2}) {
-    FillSurface(D.FDDSPrimary.get(), 0x1234);
-    W.FGameRunning = running;
-    W.Players[1] = TPlayerState{100, 100, DirDown, 0, 0, 0, 100};
-    Timers.FCalls.clear();
-    Frame();
-    EXPECT_EQ(Timers.FCalls, "12");
-    EXPECT_TRUE(std::all_of(D.FDDSPrimary->FPixels.begin(), D.FDDSPrimary->FPixels.end(),
-                            [](uint16_t p) { return p == 0x1234; }));
-    EXPECT_EQ(FPresents, 0);
-  }
-  W.FGameRunning = 1;
-  Timers.FCalls.clear();
-  Frame();
-  EXPECT_EQ(Timers.FCalls, "12");
-  EXPECT_EQ(FPresents, 1);
-}
-
 TEST_F(RenderFrame, AbsentSheetsDrawNothingAndTheRestOfTheFrameIsDrawn) {
   D.FDDSMap.reset();
   D.FDDSWarior.reset();
@@ -239,7 +218,6 @@ TEST_F(RenderFrame, WithoutBackBufferNothingIsPresented) {
   RenderShow1(D);
   EXPECT_EQ(Screen(0, 0), 0x1234);
   EXPECT_EQ(FPresents, 0);
-  EXPECT_EQ(Timers.FCalls, "12");
 }
 
 // ---- The lost-surface rule ----

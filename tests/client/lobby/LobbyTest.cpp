@@ -89,6 +89,7 @@ class LobbyTest : public QObject {
 
   std::unique_ptr<QTemporaryDir> FDir;
   std::unique_ptr<TWorld> FWorld;
+  TSession FSession;
   TCapturingReporter FReporter;
   QImage FSheet = PlayerSheet();
   std::unique_ptr<TClientConnection> FConnection;
@@ -98,7 +99,7 @@ class LobbyTest : public QObject {
   std::filesystem::path Base() const { return FDir->path().toStdString(); }
 
   void MakeLobby() {
-    FForm = std::make_unique<TForm2>(*FWorld, *FConnection, FReporter, &FSheet);
+    FForm = std::make_unique<TForm2>(*FWorld, FSession, *FConnection, FReporter, &FSheet);
     FConnection->SetLobby(FForm.get());
     FForm->show();
   }
@@ -141,9 +142,8 @@ private slots:
     FDir = std::make_unique<QTemporaryDir>();
     QVERIFY(FDir->isValid());
     FWorld = std::make_unique<TWorld>();
-    FWorld->FBaseDir = Base();
-    FWorld->FCallsign = "0";
-    FWorld->FTeam = "0";
+    FSession = TSession();
+    FSession.FBaseDir = Base();
     FReporter = TCapturingReporter();
     FConnection = std::make_unique<TClientConnection>(*FWorld, FReporter);
   }
@@ -164,11 +164,11 @@ private slots:
     QCOMPARE(qAlpha(FForm->FPreview.pixel(0, 0)), 0);  // cyan shows the dialog through
 
     QTest::mouseClick(FForm->Button5, Qt::LeftButton);
-    QCOMPARE(FWorld->FTeam, std::string("1"));
+    QCOMPARE(int(FWorld->FTeam), int(TeamCounterTerrorists));
     QCOMPARE(FForm->FPreview.pixel(5, 0), qRgb(0, 200, 0));  // from row 120
     QCOMPARE(FForm->FPreview.pixel(5, 1), qRgb(0, 0, 200));
     QTest::mouseClick(FForm->Button4, Qt::LeftButton);
-    QCOMPARE(FWorld->FTeam, std::string("0"));
+    QCOMPARE(int(FWorld->FTeam), int(TeamTerrorists));
     QCOMPARE(FForm->FPreview.pixel(5, 0), qRgb(200, 0, 0));
 
     QTest::mouseClick(FForm->Button6, Qt::LeftButton);
@@ -232,10 +232,10 @@ private slots:
     QCOMPARE(int(FWorld->Players[1].Health), 100);
     QCOMPARE(int(FWorld->FAmmo), 100);
     QCOMPARE(FWorld->FMapName, std::string("default.map"));
-    QCOMPARE(int(FWorld->FGameRunning), 0);
+    QCOMPARE(int(FSession.FGameRunning), 0);
 
     QTest::mouseClick(FForm->Button3, Qt::LeftButton);
-    QCOMPARE(int(FWorld->FGameRunning), 1);
+    QCOMPARE(int(FSession.FGameRunning), 1);
     QVERIFY(!FForm->isVisible());
   }
 
@@ -416,7 +416,7 @@ private slots:
     QCOMPARE(FForm->result(), TForm2::QuitResult);
     QVERIFY(!FServer->WaitForLog("leave slot 1").empty());
     QVERIFY(!FConnection->Active());
-    QCOMPARE(int(FWorld->FGameRunning), 0);
+    QCOMPARE(int(FSession.FGameRunning), 0);
   }
 
   void anAbandonedAttemptAppliesNothing() {

@@ -1,0 +1,59 @@
+#include "world/GameTick.h"
+
+#include "world/Bullets.h"
+
+TMoveState LocalMoveState(const TWorld& world) {
+  const TPlayerState& me = world.LocalPlayer();
+  return TMoveState{me.X, me.Y, me.Dir, me.Step, me.Firing, world.FJumping, world.FJumpStep, world.FFalling};
+}
+
+namespace {
+
+// Health and team are not the move's to write.
+void StoreLocalMoveState(TWorld& world, const TMoveState& s) {
+  TPlayerState& me = world.LocalPlayer();
+  me.X = s.X;
+  me.Y = s.Y;
+  me.Dir = s.Dir;
+  me.Step = s.Step;
+  me.Firing = s.Firing;
+  world.FJumping = s.Jumping;
+  world.FJumpStep = s.JumpStep;
+  world.FFalling = s.Falling;
+}
+
+// Space starts its jump in the key handler (StartJump), so the tick's command has none.
+TMoveCommand HeldKeys(const TWorld& world) {
+  return TMoveCommand{world.FKeyUp, world.FKeyDown, world.FKeyRight, world.FKeyLeft, 0};
+}
+
+// Enter held toggles the walking frame; while ammunition lasts it fires from
+// where the player stands at the start of the tick.
+void Shoot(TWorld& world, TMoveState& s) {
+  if (!world.FKeyFire) return;
+  s.Step = Toggle(s.Step);
+  if (world.FAmmo == 0) {
+    world.FEvents.Add({TEventKind::DryFire, world.FMySlot, s.X, s.Y});
+    return;
+  }
+  s.Firing = 1;
+  CreateBullet(world, s.X, s.Y, world.LocalPlayer().Team, s.Dir, world.FMySlot);
+  --world.FAmmo;
+}
+
+}  // namespace
+
+TStateLine GameTick(TWorld& world) {
+  ++world.FTick;
+  world.FBulletFrame = Toggle(world.FBulletFrame);
+  PoletPuli(world);
+
+  // Health as the bullets left it, before the move.
+  const uint8_t health = world.LocalPlayer().Health;
+  TMoveState s = LocalMoveState(world);
+  Shoot(world, s);
+  s = MovePlayer(s, HeldKeys(world), world.Map());
+  StoreLocalMoveState(world, s);
+
+  return TStateLine{world.FMySlot, s.X, s.Y, s.Dir, s.Step, world.FTeam, s.Firing, health};
+}
