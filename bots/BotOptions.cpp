@@ -1,83 +1,51 @@
 #include "bots/BotOptions.h"
 
+#include "bots/fleet/BotExit.h"
 #include "platform/DottedAddress.h"
-#include "protocol/FieldReader.h"
-#include "protocol/Limits.h"
 
 namespace {
 
-// A whole number from `low` to `high`, or none.
-std::optional<int> NumberIn(const std::string& text, int low, int high) {
-  const auto n = ParseWireNumber(text);
-  if (!n || *n < low || *n > high) return std::nullopt;
-  return *n;
+std::string Status(TBotExit exit) { return std::to_string(static_cast<int>(exit)); }
+
+std::string About() {
+  return "Plays Dorvex as N bots, each a client of its own, on the server at ADDRESS\n"
+         "(dotted IPv4 or localhost). Run it in the folder that holds maps/ (game/).\n"
+         "--team auto puts each bot on the side with fewer players.\n"
+         "Ctrl-C or SIGTERM: every bot leaves the game.\n"
+         "Exit status: " + Status(TBotExit::Done) + " after Ctrl-C or SIGTERM; " + Status(TBotExit::Failed) +
+         " no server, or it went away;\n" + Status(TBotExit::BadUse) + " bad arguments or no maps/; " +
+         Status(TBotExit::ServerFull) + " the server had no free slot (or gave none).\n";
 }
 
 }  // namespace
 
-std::string BotUsage() {
-  return "usage: BotDorvex [--count N] [--team 0|1|auto] [--server ADDRESS] [--port N] [--skill 1..3] [--version]\n"
-         "Plays Dorvex as N bots (1.." + std::to_string(MaxSlot) + ", default 1), each a client of its own,\n"
-         "on the server at ADDRESS (dotted IPv4, default 127.0.0.1) and port N (default 7771).\n"
-         "Run it in the folder that holds maps/ (game/). --team auto (the default) puts\n"
-         "each bot on the side with fewer players; --skill 1 is easy, 3 hard (default 2).\n"
-         "Ctrl-C or SIGTERM: every bot leaves the game.\n"
-         "Exit status: 0 after Ctrl-C or SIGTERM; 1 no server, or it went away;\n"
-         "2 bad arguments or no maps/; 3 the server had no free slot (or gave none).\n";
+TCommandLine BotCommandLine(TBotOptions& options) {
+  TCommandLine line("BotDorvex", About());
+  line.Number("--count", "N", "bots to start, 1.." + std::to_string(MaxSlot) + " (default 1)", 1, MaxSlot,
+              [&options](int n) { options.Count = n; });
+  line.Valued("--team", "0|1|auto", "0 Terrorists, 1 CounterTerrorists, auto the smaller side (default)",
+              [&options](const std::string& team) -> std::optional<std::string> {
+                if (team == "0" || team == "1") options.Team = team == "1" ? 1 : 0;
+                else if (team == "auto") options.Team.reset();
+                else return "0 (Terrorists), 1 (CounterTerrorists) or auto";
+                return std::nullopt;
+              });
+  line.Valued("--server", "ADDRESS", "the server's address (default 127.0.0.1)",
+              [&options](const std::string& text) -> std::optional<std::string> {
+                const auto address = text == "localhost" ? std::optional<uint32_t>(0x7F000001) : ParseDottedIPv4(text);
+                if (!address) return "a dotted IPv4 address such as 192.168.0.5";
+                options.Address = *address;
+                return std::nullopt;
+              });
+  line.Number("--port", "N", "the server's TCP port (default " + std::to_string(DefaultPort) + ")", 1, 65535,
+              [&options](int port) { options.Port = static_cast<uint16_t>(port); });
+  line.Number("--skill", "N",
+              std::to_string(MinSkill) + " easy .. " + std::to_string(MaxSkill) + " hard (default " +
+                  std::to_string(DefaultSkill) + ")",
+              MinSkill, MaxSkill, [&options](int skill) { options.Skill = skill; });
+  return line;
 }
 
 std::optional<TBotOptions> ParseBotOptions(const std::vector<std::string>& args, std::string* error) {
-  TBotOptions options;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    const bool valued = i + 1 < args.size();
-    if (a == "--help" || a == "-h") {
-      options.Help = true;
-    } else if (a == "--version") {
-      options.Version = true;
-    } else if (a == "--count" && valued) {
-      const auto n = NumberIn(args[++i], 1, MaxSlot);
-      if (!n) {
-        *error = "--count takes a number from 1 to " + std::to_string(MaxSlot) + ", not \"" + args[i] + "\"";
-        return std::nullopt;
-      }
-      options.Count = *n;
-    } else if (a == "--team" && valued) {
-      const std::string& team = args[++i];
-      if (team == "0" || team == "1") {
-        options.Team = team == "1" ? 1 : 0;
-      } else if (team == "auto") {
-        options.Team.reset();
-      } else {
-        *error = "--team takes 0 (Terrorists), 1 (CounterTerrorists) or auto, not \"" + team + "\"";
-        return std::nullopt;
-      }
-    } else if (a == "--server" && valued) {
-      const std::string& text = args[++i];
-      const auto address = text == "localhost" ? std::optional<uint32_t>(0x7F000001) : ParseDottedIPv4(text);
-      if (!address) {
-        *error = "--server takes a dotted IPv4 address such as 192.168.0.5, not \"" + text + "\"";
-        return std::nullopt;
-      }
-      options.Address = *address;
-    } else if (a == "--port" && valued) {
-      const auto port = NumberIn(args[++i], 1, 65535);
-      if (!port) {
-        *error = "--port takes a number from 1 to 65535, not \"" + args[i] + "\"";
-        return std::nullopt;
-      }
-      options.Port = static_cast<uint16_t>(*port);
-    } else if (a == "--skill" && valued) {
-      const auto skill = NumberIn(args[++i], 1, 3);
-      if (!skill) {
-        *error = "--skill takes 1, 2 or 3, not \"" + args[i] + "\"";
-        return std::nullopt;
-      }
-      options.Skill = *skill;
-    } else {
-      *error = "unknown or incomplete option \"" + a + "\"\n" + BotUsage();
-      return std::nullopt;
-    }
-  }
-  return options;
+  return ParseOptions(BotCommandLine, args, error);
 }

@@ -1,24 +1,27 @@
 #pragma once
-// BotDorvex [--count N] [--team 0|1|auto] [--server ADDRESS] [--port N] [--skill 1..3] [--help]
+// BotDorvex's command line.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "bots/core/BotSkill.h"
+#include "platform/CommandLine.h"
 #include "protocol/Limits.h"
 
 struct TBotOptions {
-  int Count = 1;               // bots in this process, 1..10, each with its own connection
+  int Count = 1;               // bots in this process, 1..MaxSlot, each with its own connection
   std::optional<int> Team;     // 0 or 1; none: balance against the players already in the game
   uint32_t Address = 0x7F000001;  // the server's IPv4 address, host order; 127.0.0.1
   uint16_t Port = DefaultPort;
-  int Skill = 2;               // 1..3
-  bool Help = false;
-  bool Version = false;  // --version: print the version and end
+  int Skill = DefaultSkill;    // MinSkill..MaxSkill
+  bool Help = false;     // --help: the usage, and end
+  bool Version = false;  // --version: the version, and end
 };
+
+// The options, each writing into `options`, which must outlive it.
+TCommandLine BotCommandLine(TBotOptions& options);
 
 // None with a message in `error` when the arguments are not understood.
 std::optional<TBotOptions> ParseBotOptions(const std::vector<std::string>& args, std::string* error);
 
-// What --help prints.
-std::string BotUsage();

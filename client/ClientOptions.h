@@ -1,11 +1,12 @@
 #pragma once
-// ClientDorvex [--windowed] [--port N] [--scale fit|integer] [--mute]
+// ClientDorvex's command line.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "client/display/PresentLayout.h"
+#include "platform/CommandLine.h"
 #include "protocol/Limits.h"
 
 struct TClientOptions {
@@ -13,12 +14,12 @@ struct TClientOptions {
   uint16_t Port = DefaultPort;  // the server port Connect uses
   TScaleMode Scale = TScaleMode::Fit;  // how the 800x600 picture fills the window
   bool Mute = false;     // no sound this time, and the device left alone
-  bool Help = false;     // --help: print ClientUsage() and end
-  bool Version = false;  // --version: print the version and end
+  bool Help = false;     // --help: the usage, and end
+  bool Version = false;  // --version: the version, and end
 };
 
-// What --help prints.
-std::string ClientUsage();
+// The options, each writing into `options`, which must outlive it.
+TCommandLine ClientCommandLine(TClientOptions& options);
 
 // None with a message in `error` when the arguments are not understood.
 std::optional<TClientOptions> ParseClientOptions(const std::vector<std::string>& args, std::string* error);

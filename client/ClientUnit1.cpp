@@ -1,30 +1,31 @@
 #include "client/ClientUnit1.h"
 
-#include <QBackingStore>
 #include <QKeyEvent>
-#include <QPaintEvent>
-#include <QPaintEngine>
-#include <QPainter>
 
-#include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <utility>
-#include <vector>
 
 #include "client/KeyMap.h"
 #include "client/display/MapPicture.h"
 #include "client/lobby/Unit2.h"
-#include "client/sound/SoundChoice.h"
 #include "world/Keyboard.h"
 #include "world/MapLoader.h"
 #include "world/GameTick.h"
+#include "world/Ticks.h"
 #include "platform/Cp1251.h"
 #include "platform/GameData.h"
 #include "platform/Reporter.h"
 #include "protocol/Messages.h"
+
+namespace {
+
+void ReportSound(const std::string& line) { std::fprintf(stderr, "ClientDorvex: %s\n", line.c_str()); }
+
+}  // namespace
 
 TForm1::TForm1(TErrorReporter& reporter, QImage title1, const TClientOptions& options, QWidget* parent)
     : QWidget(parent),
@@ -35,11 +36,18 @@ TForm1::TForm1(TErrorReporter& reporter, QImage title1, const TClientOptions& op
             FSound.Mix(stereo, frames);
             return FSound.Mixer().ActiveVoices() > 0;
           },
-                   [](const std::string& line) { std::fprintf(stderr, "ClientDorvex: %s\n", line.c_str()); }),
+          ReportSound),
+      FSoundSwitch(
+          FSound, options.Mute,
+          [this]() -> std::optional<int32_t> {
+            if (!FSoundOutput.Open()) return std::nullopt;
+            return FSoundOutput.Rate();
+          },
+          ReportSound),
+      FPresenter(*this, FDisplay, options.Scale),
       FReporter(reporter),
       FTitle1(std::move(title1)),
-      FScaleMode(options.Scale),
-      FMuteOption(options.Mute) {
+      FStartupProbe(std::getenv("DORVEX_STARTUP_PROBE") != nullptr) {
   setWindowTitle("Engine Taliv C ");
   if (!options.Windowed) setWindowFlag(Qt::FramelessWindowHint);
   setFocusPolicy(Qt::StrongFocus);
@@ -50,18 +58,18 @@ TForm1::TForm1(TErrorReporter& reporter, QImage title1, const TClientOptions& op
   ClientSocket1.SetLobby(FLobby);
   FShowLobby = [](TForm2& lobby) { lobby.exec(); };
 
-  Timer1.setInterval(500);
-  Timer2.setInterval(100);
+  Timer1.setInterval(HalfSecondMs);
+  Timer2.setInterval(TickMs);
   Timer4.setInterval(7000);
   connect(&Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
   connect(&Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
   connect(&Timer4, &QTimer::timeout, this, &TForm1::Timer4Timer);
   FReleaseTimer.setSingleShot(true);
-  FReleaseTimer.setInterval(RepeatPairWaitMs);
-  connect(&FReleaseTimer, &QTimer::timeout, this, &TForm1::ApplyPendingRelease);
-  FDisplay.FOnPresent = [this] { Present(); };
+  FReleaseTimer.setInterval(TKeyRepeatFilter::RepeatPairWaitMs);
+  connect(&FReleaseTimer, &QTimer::timeout, this, [this] { ApplyKeyStep(FKeyFilter.WaitOver()); });
+  FDisplay.FOnPresent = [this] { FPresenter.Present(); };
   ClientSocket1.FOnRead = [this] { TakeEvents(); };
-  FSoundOutput.FOnFailed = [this] { FSound.SetOutputOpen(false); };
+  FSoundOutput.FOnFailed = [this] { FSoundSwitch.DeviceFailed(); };
 }
 
 TForm1::~TForm1() { FormDestroy(); }
@@ -74,7 +82,7 @@ void TForm1::FormCreate() {
     PreparingMaps(FDisplay, FSession.DataDir(), FImages, FTitle1, FReporter);
   });
   if (!prepared) return;
-  StartSound();
+  FSoundSwitch.Start(FSession.FBaseDir, GameDataCandidates(FSession.FBaseDir, ExecutableDir()));
   FSession.FIntroStage = 0;
   RenderShow1(FDisplay);
 }
@@ -111,38 +119,6 @@ void TForm1::LoadAnnouncedMap() {
     TDisplayMapPicture picture(FDisplay, FImages.Image3);
     LoadMap(*FWorld, *path, &picture);
   });
-}
-
-void TForm1::StartSound() {
-  const std::filesystem::path choice = FSession.FBaseDir / SoundChoiceFileName;
-  FSound.SetMuted(FMuteOption || ReadSoundMuted(choice));
-  std::string problem;
-  const std::filesystem::path data =
-      FindGameData(GameDataCandidates(FSession.FBaseDir, ExecutableDir()), "sounds", &problem);
-  if (data.empty()) {
-    std::fprintf(stderr, "ClientDorvex: %s; playing without sound\n", problem.c_str());
-    return;
-  }
-  const std::vector<std::string> skipped = FSound.Load(data / "sounds");
-  for (const std::string& message : skipped) std::fprintf(stderr, "ClientDorvex: %s\n", message.c_str());
-  FHaveSounds = int(skipped.size()) < SoundCount;
-  if (!FSound.Muted()) OpenSoundOutput();
-}
-
-void TForm1::OpenSoundOutput() {
-  // With nothing to play the device is left alone.
-  if (FSoundTried || !FHaveSounds) return;
-  FSoundTried = true;
-  if (FSoundOutput.Open()) FSound.SetOutputOpen(true, FSoundOutput.Rate());
-}
-
-void TForm1::ToggleSound() {
-  const bool muted = !FSound.Muted();
-  FSound.SetMuted(muted);
-  if (!muted) OpenSoundOutput();
-  std::string error;
-  if (!WriteSoundMuted(FSession.FBaseDir / SoundChoiceFileName, muted, &error))
-    std::fprintf(stderr, "ClientDorvex: sound %s, but not remembered: %s\n", muted ? "off" : "on", error.c_str());
 }
 
 void TForm1::TakeEvents() {
@@ -187,155 +163,39 @@ void TForm1::FormKeyPress(uint8_t character) {
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
-  if (FPendingRelease) {
-    // The same key at the same moment: the release was a repeat's, and the
-    // key never went up.
-    if (FPendingRelease->Key == event->key() && FPendingRelease->Timestamp == event->timestamp()) {
-      FPendingRelease.reset();
-      FReleaseTimer.stop();
-    } else {
-      ApplyPendingRelease();
-    }
-  }
+  ApplyKeyStep(FKeyFilter.Press(event->key(), event->timestamp()));
   // M is no rule's key; held down it toggles once.
-  if (event->key() == Qt::Key_M && !event->isAutoRepeat()) ToggleSound();
+  if (event->key() == Qt::Key_M && !event->isAutoRepeat()) FSoundSwitch.Toggle(FSession.FBaseDir);
   // Keys the game does not know still draw a frame, as code 0.
   FormKeyDown(VirtualKeyOf(event->key()).value_or(0));
   if (const auto ch = Cp1251CharOf(event->text().toStdString())) FormKeyPress(*ch);
 }
 
 void TForm1::keyReleaseEvent(QKeyEvent* event) {
-  // Qt releases a held key before each repeat; the fire flag must not drop.
-  if (event->isAutoRepeat()) return;
-  const auto vk = VirtualKeyOf(event->key());
-  if (!vk) return;
-  ApplyPendingRelease();
-  FPendingRelease = TPendingRelease{event->key(), static_cast<unsigned long>(event->timestamp()), *vk};
-  FReleaseTimer.start();
+  // Only keys the rules know have a key-up to hold back.
+  if (!VirtualKeyOf(event->key())) return;
+  ApplyKeyStep(FKeyFilter.Release(event->key(), event->timestamp(), event->isAutoRepeat()));
 }
 
-void TForm1::ApplyPendingRelease() {
-  FReleaseTimer.stop();
-  if (!FPendingRelease) return;
-  const uint16_t vk = FPendingRelease->VirtualKey;
-  FPendingRelease.reset();
-  FormKeyUp(vk);
+void TForm1::ApplyKeyStep(const TKeyRepeatFilter::TStep& step) {
+  if (step.Timer == TKeyRepeatFilter::TTimer::Start) FReleaseTimer.start();
+  if (step.Timer == TKeyRepeatFilter::TTimer::Stop) FReleaseTimer.stop();
+  // Only known keys were released into the filter.
+  if (step.KeyUp) FormKeyUp(*VirtualKeyOf(*step.KeyUp));
 }
 
-void TForm1::Present() {
-  if (Relayout()) {
-    FDamage.Forget();
-    update();
-  }
-  // Only what changed since the last present is painted and sent to the screen.
-  const TDisplay& d = FDisplay;
-  for (const TDamageBand& band : FDamage.Update(d.PrimaryPixels(), d.PrimaryWidth(), d.PrimaryHeight())) {
-    const TSpan columns = FScaler.TargetColumns(band.Left, band.Right);
-    const TSpan rows = FScaler.TargetRows(band.First, band.End);
-    update(LogicalRect(FLayout.X + columns.First, FLayout.Y + rows.First, columns.End - columns.First,
-                       rows.End - rows.First));
-  }
-}
-
-bool TForm1::Relayout() {
-  const double ratio = devicePixelRatio();
-  const TPresentLayout layout =
-      ChoosePresentLayout(width(), height(), ratio, ScreenWidth, ScreenHeight, FScaleMode);
-  if (layout == FLayout && ratio == FLayoutRatio) return false;
-  FLayout = layout;
-  FLayoutRatio = ratio;
-  FScaler.SetSizes(ScreenWidth, ScreenHeight, layout.Width, layout.Height);
-  FShown = QImage();
-  return true;
-}
-
-QRect TForm1::LogicalRect(int x, int y, int width, int height) const {
-  const double ratio = FLayoutRatio > 0 ? FLayoutRatio : 1.0;
-  return QRectF(x / ratio, y / ratio, width / ratio, height / ratio).toAlignedRect();
-}
-
-QImage* TForm1::BackingImage(QPainter& painter) {
-  // Only a window's own paint lands at (0, 0) of the backing store; a grab
-  // or a render paints elsewhere.
-  if (!isWindow() || !backingStore() || painter.paintEngine()->paintDevice() != backingStore()->paintDevice())
-    return nullptr;
-  QPaintDevice* device = backingStore()->paintDevice();
-  if (device->devType() != QInternal::Image) return nullptr;
-  auto* image = static_cast<QImage*>(device);
-  // The scaler writes 0xFFRRGGBB: RGB32, and premultiplied ARGB32 when opaque.
-  const QImage::Format format = image->format();
-  if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied) return nullptr;
-  if (image->devicePixelRatio() != FLayoutRatio || image->width() < FLayout.X + FLayout.Width ||
-      image->height() < FLayout.Y + FLayout.Height)
-    return nullptr;
-  return image;
-}
-
-void TForm1::ScaleInto(QImage& store, const QRegion& region) {
-  // Whole picture rows, those the region touches, each once.
-  std::vector<std::pair<int, int>> rows;
-  for (const QRect& r : region) {
-    rows.emplace_back(int(std::floor(r.top() * FLayoutRatio)) - FLayout.Y,
-                      int(std::ceil((r.bottom() + 1) * FLayoutRatio)) - FLayout.Y);
-  }
-  std::sort(rows.begin(), rows.end());
-  auto* topLeft = reinterpret_cast<uint32_t*>(store.scanLine(FLayout.Y)) + FLayout.X;
-  const std::ptrdiff_t stride = store.bytesPerLine() / 4;
-  int done = 0;
-  for (const auto& [first, end] : rows) {
-    if (end <= done) continue;
-    const uint16_t* pixels = FDisplay.PrimaryPixels();
-    FScaler.Scale(pixels, FDisplay.PrimaryWidth(), topLeft, stride, std::max(first, done), end);
-    done = end;
-  }
-}
-
-void TForm1::resizeEvent(QResizeEvent*) {
-  if (Relayout()) update();
-}
+void TForm1::resizeEvent(QResizeEvent*) { FPresenter.Resized(); }
 
 void TForm1::paintEvent(QPaintEvent* event) {
-  // A new ratio (the window moved to another screen) comes without a resize.
-  if (Relayout()) update();
-  QPainter painter(this);
-  const uint16_t* pixels = FDisplay.PrimaryPixels();
-  if (!pixels || FLayout.Width == 0 || FDisplay.PrimaryWidth() != FScaler.SourceWidth() ||
-      FDisplay.PrimaryHeight() != FScaler.SourceHeight()) {
-    painter.fillRect(event->rect(), Qt::black);
-  } else {
-    // Black only outside the picture. With a fractional ratio the logical
-    // margins are taken up to the picture's inner pixel edge; the picture,
-    // drawn after them, covers what they overlap.
-    const double ratio = FLayoutRatio;
-    const QRect inner(QPoint(int(std::ceil(FLayout.X / ratio)), int(std::ceil(FLayout.Y / ratio))),
-                      QPoint(int(std::floor((FLayout.X + FLayout.Width) / ratio)) - 1,
-                             int(std::floor((FLayout.Y + FLayout.Height) / ratio)) - 1));
-    for (const QRect& margin : event->region().subtracted(QRegion(inner)))
-      painter.fillRect(margin, Qt::black);
-    if (QImage* store = BackingImage(painter)) {
-      // The frame goes straight into the window's pixels, in device pixels:
-      // one pass, where a picture of our own would cost Qt a second copy.
-      ScaleInto(*store, event->region());
-    } else {
-      // Anywhere else (a grab, another kind of backing store): through a
-      // picture of our own at the same size, which Qt paints 1:1.
-      if (FShown.isNull()) {
-        FShown = QImage(FLayout.Width, FLayout.Height, QImage::Format_RGB32);
-        FShown.setDevicePixelRatio(ratio);
-      }
-      FScaler.Scale(pixels, FDisplay.PrimaryWidth(), reinterpret_cast<uint32_t*>(FShown.bits()),
-                    FShown.bytesPerLine() / 4);
-      painter.drawImage(QPointF(FLayout.X / ratio, FLayout.Y / ratio), FShown);
-    }
-  }
-  // DORVEX_STARTUP_PROBE=1: one line once the first picture (title 1) is
-  // painted, for relayload's start-up timing; steady_clock is CLOCK_MONOTONIC.
-  static bool probe = std::getenv("DORVEX_STARTUP_PROBE") != nullptr;
-  if (probe) {
-    probe = false;
-    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(
-        std::chrono::steady_clock::now().time_since_epoch());
-    std::printf("first title %lld\n", static_cast<long long>(us.count()));
-    std::fflush(stdout);
-  }
+  FPresenter.Paint(*event);
+  if (FStartupProbe) ReportFirstPaint();
+}
+
+void TForm1::ReportFirstPaint() {
+  // For relayload's start-up timing; steady_clock is CLOCK_MONOTONIC.
+  FStartupProbe = false;
+  const auto us = std::chrono::duration_cast<std::chrono::microseconds>(
+      std::chrono::steady_clock::now().time_since_epoch());
+  std::printf("first title %lld\n", static_cast<long long>(us.count()));
+  std::fflush(stdout);
 }

@@ -7,23 +7,20 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 #include "client/ClientOptions.h"
+#include "client/KeyRepeatFilter.h"
 #include "client/Session.h"
 #include "client/display/Display.h"
 #include "client/display/PreparingMaps.h"
-#include "client/display/PresentDamage.h"
-#include "client/display/PresentLayout.h"
-#include "client/display/PresentScaler.h"
 #include "client/display/Render.h"
+#include "client/display/WindowPresenter.h"
 #include "client/net/ClientConnection.h"
 #include "client/sound/GameSound.h"
 #include "client/sound/SoundOutput.h"
+#include "client/sound/SoundSwitch.h"
 #include "world/World.h"
 
-class QPainter;
-class QRegion;
 class TErrorReporter;
 class TForm2;
 
@@ -61,56 +58,29 @@ public:
   QTimer Timer4;  // 7 s: the title sequence
   TGameSound FSound;               // the effects and their mix
   TSoundOutput FSoundOutput;       // the sound device, fed from FSound
-
-  // X11 with auto-repeat on now and then reports a repeat's release as a
-  // real key-up, followed by the repeat's press with the same timestamp.
-  // A key-up waits this long for such a press before it counts.
-  static constexpr int RepeatPairWaitMs = 20;
+  TSoundSwitch FSoundSwitch;       // --mute, the remembered choice and the M key over both
 
   // Where the picture goes in the window, in device pixels.
-  const TPresentLayout& Layout() const { return FLayout; }
+  const TPresentLayout& Layout() const { return FPresenter.Layout(); }
 
 protected:
   void keyPressEvent(QKeyEvent* event) override;    // to FormKeyDown, then FormKeyPress
-  void keyReleaseEvent(QKeyEvent* event) override;  // to FormKeyUp; auto-repeat ignored
-  void paintEvent(QPaintEvent* event) override;     // the primary scaled 1:1 in device pixels, black margins
-  void resizeEvent(QResizeEvent* event) override;   // the picture at the new size
+  void keyReleaseEvent(QKeyEvent* event) override;  // to FormKeyUp, through FKeyFilter
+  void paintEvent(QPaintEvent* event) override;     // to FPresenter
+  void resizeEvent(QResizeEvent* event) override;   // to FPresenter
 
 private:
   void LoadAnnouncedMap();  // maps/ + FMapName, when that file exists
-  void Present();           // FOnPresent: a repaint of what changed since the last present
-  bool Relayout();          // a new layout for a new window size or ratio; true if it changed
-  // Device pixels as the window's logical pixels, rounded out.
-  QRect LogicalRect(int x, int y, int width, int height) const;
-  // The backing store's pixels when this paint writes them directly and
-  // they take the scaler's pixels at FLayout; else null.
-  QImage* BackingImage(QPainter& painter);
-  // The primary, scaled, into `store` at FLayout: the rows `region` touches.
-  void ScaleInto(QImage& store, const QRegion& region);
-  void ApplyPendingRelease();  // the waiting key-up, if any, to FormKeyUp
-  void StartSound();           // the effects, the remembered choice and, unless muted, the device
-  void ToggleSound();          // the M key: sound off or on, remembered
-  void OpenSoundOutput();      // the device, once; without one the game stays silent
-  void TakeEvents();           // the world's events since the last call, to FSound
+  void TakeEvents();        // the world's events since the last call, to FSound
+  void ApplyKeyStep(const TKeyRepeatFilter::TStep& step);  // FKeyFilter's answer: the timer, a key-up
+  void ReportFirstPaint();  // the start-up probe's line
 
-  // A key-up not yet counted: the Qt key and the window system's timestamp.
-  struct TPendingRelease {
-    int Key = 0;
-    unsigned long Timestamp = 0;
-    uint16_t VirtualKey = 0;
-  };
-  std::optional<TPendingRelease> FPendingRelease;
-  QTimer FReleaseTimer;  // single shot, RepeatPairWaitMs: the waiting key-up counts
+  TWindowPresenter FPresenter;  // the primary on the window
+  TKeyRepeatFilter FKeyFilter;  // key-ups held back until they are known to be real
+  QTimer FReleaseTimer;         // single shot: a held-back key-up's wait
 
   TErrorReporter& FReporter;  // error boxes and message boxes
   QImage FTitle1;             // title picture 1; the set-up copies it onto FDDSShow1
-  TScaleMode FScaleMode;      // fit or whole-number scales
-  bool FMuteOption;           // --mute: silent this time, whatever was remembered
-  bool FHaveSounds = false;   // at least one effect was loaded
-  bool FSoundTried = false;   // the device was opened, or found missing, once
-  TPresentLayout FLayout;     // where the picture goes, for the window's size and ratio
-  double FLayoutRatio = 0;    // the device pixel ratio FLayout was made for; 0: none yet
-  TPresentScaler FScaler;     // the primary's pixels to FLayout's size
-  TPresentDamage FDamage;     // what changed on the primary since the last present
-  QImage FShown;              // the picture at FLayout's size, when it cannot go straight to the window
+  // DORVEX_STARTUP_PROBE set: one line once the first picture is painted.
+  bool FStartupProbe;
 };

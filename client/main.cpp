@@ -10,31 +10,19 @@
 #include "client/ClientOptions.h"
 #include "client/ClientUnit1.h"
 #include "platform/MessageBoxReporter.h"
-#include "platform/Version.h"
 #include "resources/Icon.h"
 
 int main(int argc, char** argv) {
-  std::string error;
-  const auto options = ParseClientOptions(std::vector<std::string>(argv + 1, argv + argc), &error);
-  if (!options) {
-    std::cerr << "ClientDorvex: " << error << std::endl;
-    return 2;
-  }
-  if (options->Help) {
-    std::cout << ClientUsage();
-    return 0;
-  }
-  if (options->Version) {
-    std::cout << "ClientDorvex " << DorvexVersion() << std::endl;
-    return 0;
-  }
+  TClientOptions options;
+  TCommandLine line = ClientCommandLine(options);
+  if (const auto status = ReadCommandLine(line, {argv + 1, argv + argc}, std::cout, std::cerr)) return *status;
   QApplication app(argc, argv);
   QApplication::setApplicationName("ClientDorvex");
   QApplication::setWindowIcon(DorvexIcon());
   TMessageBoxReporter reporter;
 
   QImage title1(":/title1.png");
-  TForm1 form(reporter, title1, *options);
+  TForm1 form(reporter, title1, options);
   reporter.SetParent(&form);
   if (const TAutoJoin autoJoin = AutoJoinWanted(); autoJoin != TAutoJoin::Off) {
     form.FShowLobby = [&form, autoJoin](TForm2& lobby) {
@@ -45,7 +33,7 @@ int main(int argc, char** argv) {
       std::fflush(stdout);
     };
   }
-  if (options->Windowed) {
+  if (options.Windowed) {
     form.resize(800, 600);
     form.show();
   } else {

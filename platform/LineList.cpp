@@ -3,7 +3,8 @@
 #include <fstream>
 
 #include "platform/Errors.h"
-#include "platform/LineReader.h"
+#include "platform/InputFile.h"
+#include "platform/LineSplitter.h"
 
 void TLineList::SetText(std::string_view text) {
   const std::size_t nul = text.find('\0');

@@ -12,7 +12,6 @@
 #include "platform/Errors.h"
 #include "platform/FileNames.h"
 #include "platform/GameData.h"
-#include "platform/Version.h"
 #include "resources/Icon.h"
 #include "platform/LanAddresses.h"
 #include "platform/MessageBoxReporter.h"
@@ -150,37 +149,26 @@ int RunWindow(int argc, char** argv, const TServerOptions& options, TRelayCore& 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string error;
-  const auto options = ParseServerOptions(std::vector<std::string>(argv + 1, argv + argc), &error);
-  if (!options) {
-    std::cerr << "ServerDorvex: " << error << std::endl;
-    return 2;
-  }
-  if (options->Help) {
-    std::cout << ServerUsage();
-    return 0;
-  }
-  if (options->Version) {
-    std::cout << "ServerDorvex " << DorvexVersion() << std::endl;
-    return 0;
-  }
+  TServerOptions options;
+  TCommandLine line = ServerCommandLine(options);
+  if (const auto status = ReadCommandLine(line, {argv + 1, argv + argc}, std::cout, std::cerr)) return *status;
 
   TRelayCore core;
   std::filesystem::path dataDir;  // looked up here only for --map
-  if (!options->Map.empty()) {
+  if (!options.Map.empty()) {
     std::error_code ec;
     dataDir = LocateGameData("maps", "ServerDorvex");
     const auto maps = dataDir / "maps";
-    const auto path = maps / options->Map;
-    if (!IsBareFileName(options->Map) || !std::filesystem::is_regular_file(path, ec)) {
+    const auto path = maps / options.Map;
+    if (!IsBareFileName(options.Map) || !std::filesystem::is_regular_file(path, ec)) {
       std::cerr << "ServerDorvex: --map takes the name of a file in " << maps.string() << ", and \""
-                << options->Map << "\" is not one; the maps there:";
+                << options.Map << "\" is not one; the maps there:";
       for (const std::string& name : ListMapFiles(maps)) std::cerr << "\n  " << name;
       std::cerr << std::endl;
       return 2;
     }
-    core.SetMapName(Utf8ToCp1251(options->Map));
+    core.SetMapName(Utf8ToCp1251(options.Map));
   }
-  return options->Headless ? RunHeadless(argc, argv, *options, core)
-                           : RunWindow(argc, argv, *options, core, dataDir);
+  return options.Headless ? RunHeadless(argc, argv, options, core)
+                           : RunWindow(argc, argv, options, core, dataDir);
 }

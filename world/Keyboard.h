@@ -4,14 +4,9 @@
 
 #include "world/World.h"
 
-// Virtual-key codes the game reacts to.
-constexpr uint16_t VkEnter = 13;
-constexpr uint16_t VkEscape = 27;
-constexpr uint16_t VkSpace = 32;
-constexpr uint16_t VkLeft = 37;
-constexpr uint16_t VkUp = 38;
-constexpr uint16_t VkRight = 39;
-constexpr uint16_t VkDown = 40;
+// Virtual-key codes the game reacts to: the numbers the key handlers take.
+// Any other code is a key the rules ignore.
+enum TVirtualKey : uint16_t { VkEnter = 13, VkEscape = 27, VkSpace = 32, VkLeft = 37, VkUp = 38, VkRight = 39, VkDown = 40 };
 
 enum class TKeyDownResult { None, Leave };
 

@@ -6,10 +6,11 @@
 #include <cstdint>
 
 #include "world/BulletTable.h"
+#include "world/Ticks.h"
 #include "world/World.h"
 
-// Three seconds of 100 ms ticks.
-constexpr uint32_t SilenceTicks = 30;
+// Three seconds.
+constexpr uint32_t SilenceTicks = 3 * TicksPerSecond;
 
 // The local player always; another player unless its state lines, having
 // come, stopped SilenceTicks ago or more.

@@ -5,6 +5,7 @@
 #include "world/MapLoader.h"
 #include "world/Presence.h"
 #include "world/ServerMessages.h"
+#include "world/Ticks.h"
 #include "platform/Errors.h"
 #include "protocol/Messages.h"
 
@@ -88,7 +89,7 @@ std::optional<std::string> TBotClient::Tick() {
   FWorld->FEvents.Clear();
   if (playing) PressKeys(FKeys->Think(*FWorld));
   const TStateLine line = GameTick(*FWorld);
-  if (FWorld->FTick % HalfSecondTicks == 0) HalfSecondTick(*FWorld);
+  if (FWorld->FTick % TicksPerHalfSecond == 0) HalfSecondTick(*FWorld);
   if (!playing) return std::nullopt;
   return BuildStateLine(line);
 }

@@ -26,9 +26,6 @@ enum class TBotPhase {
 
 class TBotClient {
 public:
-  // Ticks between the half-second timer's steps.
-  static constexpr uint32_t HalfSecondTicks = 5;
-
   // baseDir holds maps/: the world's data folder. team: 0 or 1, or none to
   // wait for ChooseTeam.
   TBotClient(TNavLibrary& library, std::filesystem::path baseDir, std::unique_ptr<TKeySource> keys,

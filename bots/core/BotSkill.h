@@ -1,6 +1,10 @@
 #pragma once
-// How well a bot plays, levels 1..3.
+// How well a bot plays, levels MinSkill..MaxSkill.
 #include <cstdint>
+
+constexpr int MinSkill = 1;
+constexpr int MaxSkill = 3;
+constexpr int DefaultSkill = 2;
 
 // Whom a bot shoots when several enemies are in its lines of fire.
 enum class TTargetRule {
@@ -10,7 +14,7 @@ enum class TTargetRule {
 };
 
 struct TBotSkill {
-  int Level = 2;          // 1..3
+  int Level = DefaultSkill;  // MinSkill..MaxSkill
   int ReactionTicks = 3;  // ticks an enemy stays in a line of fire before the bot acts on it
   int BurstTicks = 4;     // ticks of holding Enter...
   int PauseTicks = 1;     // ...then of letting go; 0 holds on
@@ -20,5 +24,5 @@ struct TBotSkill {
   uint16_t LowAmmo = 15;  // shots left at which it heads home to buy
 };
 
-// Level clamped to 1..3.
+// Level clamped to MinSkill..MaxSkill.
 TBotSkill SkillOf(int level);

@@ -18,8 +18,7 @@ public:
   std::vector<std::string> Load(const std::filesystem::path& folder) { return FBank.Load(folder); }
 
   // Whether a device takes the mix; without one, events are only dropped.
-  void SetOutputOpen(bool open, int32_t rate = 44100);
-  bool OutputOpen() const { return FOutputOpen; }
+  void SetOutputOpen(bool open, int32_t rate = UsualOutputRate);
 
   // Muting stops what plays at once.
   void SetMuted(bool muted);

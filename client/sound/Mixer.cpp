@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-TMixer::TMixer(int32_t outputRate) : FOutputRate(outputRate > 0 ? outputRate : 44100) {}
+TMixer::TMixer(int32_t outputRate) : FOutputRate(outputRate > 0 ? outputRate : UsualOutputRate) {}
 
 void TMixer::SetOutputRate(int32_t rate) {
   if (rate > 0) FOutputRate = rate;

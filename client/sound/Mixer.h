@@ -8,17 +8,19 @@
 
 #include "client/sound/Wav.h"
 
+// The output rate most devices take: the mix's until a device says otherwise.
+constexpr int32_t UsualOutputRate = 44100;
+
 class TMixer {
 public:
   // Ten players firing at once want more than this; the least audible voice
   // gives way (Play).
   static constexpr int MaxVoices = 12;
 
-  explicit TMixer(int32_t outputRate = 44100);
+  explicit TMixer(int32_t outputRate = UsualOutputRate);
 
   // The device's rate, frames per second; stops every voice.
   void SetOutputRate(int32_t rate);
-  int32_t OutputRate() const { return FOutputRate; }
 
   // Starts `sound` (which must outlive the voice). gain: 0..1, 1 = as
   // recorded; pan: -1 left .. 0 centre .. 1 right. With every voice busy the

@@ -81,12 +81,12 @@ bool TSoundOutput::Open() {
     Fail("no sound device" + held.Reasons());
     return false;
   }
-  // 16-bit stereo at a usual rate; most devices take 44.1 kHz, the rest 48.
+  // 16-bit stereo at a usual rate; most devices take the first, the rest 48 kHz.
   QAudioFormat format;
   format.setChannelCount(2);
   format.setSampleFormat(QAudioFormat::Int16);
   bool supported = false;
-  for (const int rate : {44100, 48000, device.preferredFormat().sampleRate()}) {
+  for (const int rate : {UsualOutputRate, 48000, device.preferredFormat().sampleRate()}) {
     format.setSampleRate(rate);
     if (rate > 0 && device.isFormatSupported(format)) {
       supported = true;

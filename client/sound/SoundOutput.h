@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "client/sound/Mixer.h"
+
 class QAudioSink;
 class QIODevice;
 
@@ -37,7 +39,6 @@ public:
   // Opens the default output; false, after one report, when there is none
   // or it cannot play.
   bool Open();
-  bool IsOpen() const { return FDevice != nullptr; }
   // Something new plays: top up now and keep at it, if resting.
   void Wake();
   int32_t Rate() const { return FRate; }
@@ -54,7 +55,7 @@ private:
   TReport FReport;
   std::unique_ptr<QAudioSink> FSink;
   QIODevice* FDevice = nullptr;  // the sink's, while open
-  int32_t FRate = 44100;
+  int32_t FRate = UsualOutputRate;
   QTimer FPump;
   std::vector<int16_t> FBlock;
   int FQuietMs = 0;        // silence written since the last sound ended

@@ -213,7 +213,7 @@ private slots:
       QCOMPARE(int(form->FWorld->FKeyFire), 1);
       Press(form.get(), Qt::Key_Return, {}, true, time);
     }
-    QTest::qWait(TForm1::RepeatPairWaitMs + 20);
+    QTest::qWait(TKeyRepeatFilter::RepeatPairWaitMs + 20);
     QCOMPARE(int(form->FWorld->FKeyFire), 1);
     QCOMPARE(int(form->FWorld->Players[1].Firing), 1);
 

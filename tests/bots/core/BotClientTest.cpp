@@ -10,6 +10,7 @@
 #include "bots/core/BotClient.h"
 #include "bots/core/TeamBalance.h"
 #include "world/Bases.h"
+#include "world/Ticks.h"
 #include "protocol/Messages.h"
 #include "protocol/StateLine.h"
 #include "tests/support/GameContent.h"
@@ -82,7 +83,7 @@ TEST_F(BotClient, JoinsAndItsKeysActAsAPlayersWould) {
   bot.OnMessage(BuildStateLine(TStateLine{2, 500, 530, DirRight, 0, 0, 1, 100}));
   EXPECT_EQ(bot.World().Players[2].X, 500);
   bot.World().LocalPlayer().Health = 0;
-  for (uint32_t t = 0; t < TBotClient::HalfSecondTicks; ++t) TickLine();
+  for (int t = 0; t < TicksPerHalfSecond; ++t) TickLine();
   EXPECT_EQ(bot.World().LocalPlayer().Health, FullHealth);
   EXPECT_EQ(bot.World().LocalPlayer().X, 730);
 }

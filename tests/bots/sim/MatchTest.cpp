@@ -13,12 +13,11 @@
 
 #include "bots/sim/Match.h"
 #include "world/Bases.h"
+#include "world/Ticks.h"
 #include "protocol/StateLine.h"
 #include "tests/support/GameContent.h"
 
 namespace {
-
-constexpr int TicksPerSecond = 10;
 
 std::filesystem::path GameDir() { return content::MapsDir().parent_path(); }
 

@@ -1,0 +1,42 @@
+#include "client/sound/SoundSwitch.h"
+
+#include <utility>
+
+#include "client/sound/SoundChoice.h"
+#include "platform/GameData.h"
+
+TSoundSwitch::TSoundSwitch(TGameSound& sound, bool muteOption, TOpenDevice openDevice, TReport report)
+    : FSound(sound), FMuteOption(muteOption), FOpenDevice(std::move(openDevice)), FReport(std::move(report)) {}
+
+void TSoundSwitch::Start(const std::filesystem::path& baseDir,
+                         const std::vector<std::filesystem::path>& dataCandidates) {
+  FSound.SetMuted(FMuteOption || ReadSoundMuted(baseDir / SoundChoiceFileName));
+  std::string problem;
+  const std::filesystem::path data = FindGameData(dataCandidates, "sounds", &problem);
+  if (data.empty()) {
+    FReport(problem + "; playing without sound");
+    return;
+  }
+  const std::vector<std::string> skipped = FSound.Load(data / "sounds");
+  for (const std::string& message : skipped) FReport(message);
+  FHaveSounds = int(skipped.size()) < SoundCount;
+  if (!FSound.Muted()) OpenDevice();
+}
+
+void TSoundSwitch::Toggle(const std::filesystem::path& baseDir) {
+  const bool muted = !FSound.Muted();
+  FSound.SetMuted(muted);
+  if (!muted) OpenDevice();
+  std::string error;
+  if (!WriteSoundMuted(baseDir / SoundChoiceFileName, muted, &error))
+    FReport(std::string("sound ") + (muted ? "off" : "on") + ", but not remembered: " + error);
+}
+
+void TSoundSwitch::DeviceFailed() { FSound.SetOutputOpen(false); }
+
+void TSoundSwitch::OpenDevice() {
+  // With nothing to play the device is left alone.
+  if (FDeviceTried || !FHaveSounds) return;
+  FDeviceTried = true;
+  if (const std::optional<int32_t> rate = FOpenDevice()) FSound.SetOutputOpen(true, *rate);
+}
