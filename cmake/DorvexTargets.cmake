@@ -5,6 +5,20 @@ function(dorvex_qt_target target)
   set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
 endfunction()
 
+# dorvex_plain_library(<name> <source>... [LINKS <library>...]): a static
+# library of plain C++ (no Qt, no sockets, no clock), its headers found from
+# the repository's root. Every one is held free of Qt at the end of the
+# configure step (dorvex_require_plain over DORVEX_PLAIN_LIBRARIES).
+function(dorvex_plain_library name)
+  cmake_parse_arguments(L "" "" "LINKS" ${ARGN})
+  add_library(${name} STATIC ${L_UNPARSED_ARGUMENTS})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(L_LINKS)
+    target_link_libraries(${name} PUBLIC ${L_LINKS})
+  endif()
+  set_property(GLOBAL APPEND PROPERTY DORVEX_PLAIN_LIBRARIES ${name})
+endfunction()
+
 # dorvex_link_closure(<target> <variable>): the target and everything it
 # links, directly or through another library, into <variable>.
 function(dorvex_link_closure target variable)

@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 default_targets="platform_tests world_tests protocol_tests relay_tests net_tests
-  sound_tests display_tests server_process_tests lobby_tests"
+  sound_tests display_tests server_process_tests lobby_tests key_repeat_tests bot_fleet_tests"
 targets=${DORVEX_SANITIZE_TARGETS:-$default_targets}
 
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"

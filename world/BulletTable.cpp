@@ -101,30 +101,16 @@ int TBulletTable::HitPass(TPlayerTable& players, const TSlotMask& allowed, uint8
   return scored;
 }
 
-std::optional<TPoint> FlightStepFrom(TPoint at, uint16_t dir, const TGrid& passable) {
-  if (!InLiveArea(at.X, at.Y) || passable.At(at.Y, at.X) != 1) return std::nullopt;
-  TPoint next = at;
-  switch (dir) {
-    case DirDown: next.Y += FlightStep; break;
-    case DirUp: next.Y -= FlightStep; break;
-    case DirRight: next.X += FlightStep; break;
-    case DirLeft: next.X -= FlightStep; break;
-    default: return std::nullopt;
-  }
-  if (passable.At(next.Y, next.X) != 1) return std::nullopt;
-  return next;
-}
-
 void TBulletTable::FlightPass(const TGrid& passable) {
   for (int i = 1; i <= MaxBulletSlot; ++i) {
     TBullet& b = FSlots[i];
     // A free slot stays free whatever its stale position says.
     if (b.Free) continue;
-    if (const auto next = FlightStepFrom(TPoint{b.X, b.Y}, b.Dir, passable)) {
+    const std::optional<TPoint> next = FlightStepFrom(TPoint{b.X, b.Y}, b.Dir, passable);
+    b.Free = !next;
+    if (next) {
       b.X = next->X;
       b.Y = next->Y;
-    } else {
-      b.Free = 1;
     }
   }
 }

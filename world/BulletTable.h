@@ -54,7 +54,20 @@ inline bool InLiveArea(int64_t x, int64_t y) { return x > 0 && x < ScreenWidth &
 // direction dir, when both `at` (inside the live area) and the point ahead
 // are passable. Only the point ahead decides; the ones in between are never
 // looked at. None: the bullet is freed.
-std::optional<TPoint> FlightStepFrom(TPoint at, uint16_t dir, const TGrid& passable);
+// Inline: the bullet pass runs it for every bullet in flight, every tick.
+inline std::optional<TPoint> FlightStepFrom(TPoint at, uint16_t dir, const TGrid& passable) {
+  if (!InLiveArea(at.X, at.Y) || passable.At(at.Y, at.X) != 1) return std::nullopt;
+  TPoint next = at;
+  switch (dir) {
+    case DirDown: next.Y += FlightStep; break;
+    case DirUp: next.Y -= FlightStep; break;
+    case DirRight: next.X += FlightStep; break;
+    case DirLeft: next.X -= FlightStep; break;
+    default: return std::nullopt;
+  }
+  if (passable.At(next.Y, next.X) != 1) return std::nullopt;
+  return next;
+}
 
 // Where a shot from a player at (x, y) starts, with spread s
 // (MinSpread..MaxSpread) across its line of flight: 12 pixels beyond the
