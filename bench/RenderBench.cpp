@@ -2,7 +2,8 @@
 // players) and with nothing but the map and bars, next to a plain copy of one
 // 16-bit 800x600 frame as the floor. The map and its objects come from the
 // kept scene layer; the worst case is also measured drawing every layer, as
-// a frame does when the layer must be composed again.
+// a frame does when the layer must be composed again, and with the players
+// and bullets placed between two ticks.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -61,6 +62,30 @@ void BM_Render(benchmark::State& state) {
   state.SetLabel(labels[state.range(0)]);
 }
 BENCHMARK(BM_Render)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The worst case drawn between two ticks, at t = 0.5, the frame's Prepare
+// included. A wall in every fifth cell, so that some bullets fly on, some
+// stop at a wall (the pixel walk) and some stay in a hit box; the local
+// player runs.
+void BM_RenderMotion(benchmark::State& state) {
+  TDisplay display;
+  auto world = std::make_unique<TWorld>();
+  SetUp(display, *world, true);
+  for (int r = 0; r < MapRows; ++r)
+    for (int c = 0; c < MapColumns; ++c)
+      if ((7 * r + 3 * c) % 5 != 0) world->FPassable.FillSquare(r * CellSize, c * CellSize, CellSize, 1);
+  world->FKeyRight = 1;
+  TFrameMotion motion;
+  motion.TickDone(*world);
+  for (auto _ : state) {
+    motion.Prepare(*world, 0.5);
+    Render(display, *world, &motion);
+    benchmark::DoNotOptimize(display.FDDSPrimary->FPixels.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetLabel("worst case, with motion at t 0.5");
+}
+BENCHMARK(BM_RenderMotion)->Unit(benchmark::kMicrosecond);
 
 
 }  // namespace

@@ -12,6 +12,13 @@ TCommandLine ClientCommandLine(TClientOptions& options) {
                 else return "fit or integer";
                 return std::nullopt;
               });
+  line.Valued("--frames", "MODE", "screen: draw at the screen's rate (default); tick: only at each tick and key",
+              [&options](const std::string& mode) -> std::optional<std::string> {
+                if (mode == "screen") options.Frames = TFramePacing::Screen;
+                else if (mode == "tick") options.Frames = TFramePacing::Tick;
+                else return "screen or tick";
+                return std::nullopt;
+              });
   line.Switch("--mute", "no sound this time (M in the game turns it on or off for good)", &options.Mute);
   return line;
 }

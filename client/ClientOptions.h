@@ -9,11 +9,17 @@
 #include "platform/CommandLine.h"
 #include "protocol/Limits.h"
 
+// When the game window draws: at the screen's rate, the moving things drawn
+// part of the way to their next places; or only at each tick and key, as
+// the game always did.
+enum class TFramePacing { Screen, Tick };
+
 struct TClientOptions {
   bool Windowed = false;  // a plain 800x600 window instead of the whole screen
   uint16_t Port = DefaultPort;  // the server port Connect uses
   TScaleMode Scale = TScaleMode::Fit;  // how the 800x600 picture fills the window
   bool Mute = false;     // no sound this time, and the device left alone
+  TFramePacing Frames = TFramePacing::Screen;  // --frames
   bool Help = false;     // --help: the usage, and end
   bool Version = false;  // --version: the version, and end
 };

@@ -1,6 +1,7 @@
 #include "client/ClientUnit1.h"
 
 #include <QKeyEvent>
+#include <QScreen>
 
 #include <chrono>
 #include <cstdio>
@@ -25,6 +26,8 @@ namespace {
 
 void ReportSound(const std::string& line) { std::fprintf(stderr, "ClientDorvex: %s\n", line.c_str()); }
 
+constexpr int64_t TickUs = int64_t{TickMs} * 1000;
+
 }  // namespace
 
 TForm1::TForm1(TErrorReporter& reporter, QImage title1, const TClientOptions& options, QWidget* parent)
@@ -47,7 +50,9 @@ TForm1::TForm1(TErrorReporter& reporter, QImage title1, const TClientOptions& op
       FPresenter(*this, FDisplay, options.Scale),
       FReporter(reporter),
       FTitle1(std::move(title1)),
-      FStartupProbe(std::getenv("DORVEX_STARTUP_PROBE") != nullptr) {
+      FStartupProbe(std::getenv("DORVEX_STARTUP_PROBE") != nullptr),
+      FFrameProbe(std::getenv("DORVEX_FRAME_PROBE") != nullptr),
+      FFrames(options.Frames) {
   setWindowTitle("Engine Taliv C ");
   if (!options.Windowed) setWindowFlag(Qt::FramelessWindowHint);
   setFocusPolicy(Qt::StrongFocus);
@@ -64,6 +69,12 @@ TForm1::TForm1(TErrorReporter& reporter, QImage title1, const TClientOptions& op
   connect(&Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
   connect(&Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
   connect(&Timer4, &QTimer::timeout, this, &TForm1::Timer4Timer);
+  // Each wait is worked out anew from a running target (FPacer): a coarse
+  // timer would be off by up to 5 % of it.
+  Timer3.setSingleShot(true);
+  Timer3.setTimerType(Qt::PreciseTimer);
+  connect(&Timer3, &QTimer::timeout, this, &TForm1::Timer3Timer);
+  FFrameClock.start();
   FReleaseTimer.setSingleShot(true);
   FReleaseTimer.setInterval(TKeyRepeatFilter::RepeatPairWaitMs);
   connect(&FReleaseTimer, &QTimer::timeout, this, [this] { ApplyKeyStep(FKeyFilter.WaitOver()); });
@@ -101,6 +112,7 @@ void TForm1::Timer4Timer() {
 
 void TForm1::NewGameDlg() {
   FSession.FGameRunning = 0;
+  Timer3.stop();
   FShowLobby(*FLobby);
   // The player left the lobby with Escape or its close; it has said goodbye to the server.
   if (FLobby->result() == TForm2::QuitResult) {
@@ -109,7 +121,32 @@ void TForm1::NewGameDlg() {
   }
   LoadAnnouncedMap();
   // With a slot the game shows at once, as a key-down would show it.
-  if (FSession.FGameRunning == 1) Render();
+  if (FSession.FGameRunning != 1) return;
+  // The lobby had the keyboard; without a window manager nobody hands it
+  // back, and the keys would go to the root window.
+  activateWindow();
+  // Nothing of an earlier game slides or eases into this one.
+  FMotion = TFrameMotion();
+  Render();
+  StartFrames();
+}
+
+void TForm1::StartFrames() {
+  if (FFrames != TFramePacing::Screen) return;
+  const int64_t now = NowUs();
+  Timer3.start(FPacer.Start(now, FramePeriod()));
+  // The first tick's frame, like every later one, stands in for a timer frame.
+  FPacer.ExpectOffBeat(now + TickUs - SinceTickUs());
+}
+
+int64_t TForm1::NowUs() const { return FFrameClock.nsecsElapsed() / 1000; }
+
+int64_t TForm1::SinceTickUs() const { return FTickClock.isValid() ? FTickClock.nsecsElapsed() / 1000 : 0; }
+
+int64_t TForm1::FramePeriod() const {
+  // Read at every frame: the window may move to a screen of another rate.
+  const QScreen* shown = screen();
+  return FramePeriodUs(shown ? shown->refreshRate() : 0);
 }
 
 void TForm1::LoadAnnouncedMap() {
@@ -135,20 +172,48 @@ void TForm1::Timer1Timer() {
 void TForm1::Timer2Timer() {
   ClientSocket1.SendText(BuildStateLine(GameTick(*FWorld)));
   TakeEvents();
+  // The tick's frame shows the new places as they are (t = 0); the slides
+  // to the next ones start here.
+  FMotion.TickDone(*FWorld);
+  FTickClock.restart();
   Render();
+  // The next tick's frame takes the place of the timer's frame nearest it.
+  FPacer.ExpectOffBeat(NowUs() + TickUs);
+}
+
+void TForm1::Timer3Timer() {
+  // A wake-up already queued when the game stopped ends here.
+  if (FSession.FGameRunning != 1) return;
+  const TFramePacer::TStep step = FPacer.Fire(NowUs(), FramePeriod());
+  if (step.Draw) DrawFrame();
+  Timer3.start(step.WaitMs);
 }
 
 void TForm1::Render() {
   // Any key starts the clock, even before the game: the ticks then move the
   // scratch record and send nothing.
   if (!Timer1.isActive()) Timer1.start();
-  if (!Timer2.isActive()) Timer2.start();
-  if (FSession.FGameRunning == 1) ::Render(FDisplay, *FWorld);
+  if (!Timer2.isActive()) {
+    Timer2.start();
+    FTickClock.restart();
+  }
+  if (FSession.FGameRunning != 1) return;
+  if (FFrames == TFramePacing::Tick) {
+    ::Render(FDisplay, *FWorld);
+    return;
+  }
+  DrawFrame();
+}
+
+void TForm1::DrawFrame() {
+  FMotion.Prepare(*FWorld, TickFraction(SinceTickUs()));
+  ::Render(FDisplay, *FWorld, &FMotion);
 }
 
 void TForm1::FormKeyDown(uint16_t key) {
   if (KeyDown(*FWorld, key) == TKeyDownResult::Leave) {
     ClientSocket1.SendToDisconnect();
+    Timer3.stop();
     close();
   }
   TakeEvents();
@@ -163,11 +228,16 @@ void TForm1::FormKeyPress(uint8_t character) {
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
+  if (FFrameProbe && !event->isAutoRepeat()) ReportProbe("key");
   ApplyKeyStep(FKeyFilter.Press(event->key(), event->timestamp()));
   // M is no rule's key; held down it toggles once.
   if (event->key() == Qt::Key_M && !event->isAutoRepeat()) FSoundSwitch.Toggle(FSession.FBaseDir);
   // Keys the game does not know still draw a frame, as code 0.
   FormKeyDown(VirtualKeyOf(event->key()).value_or(0));
+  // A held key's repeat changes nothing its first press did not: its frame
+  // stands in for the timer's nearest one. A new key's frame does not, so
+  // that what the key does shows in the next frame at the latest.
+  if (event->isAutoRepeat()) FPacer.DrewOffBeat(NowUs());
   if (const auto ch = Cp1251CharOf(event->text().toStdString())) FormKeyPress(*ch);
 }
 
@@ -189,13 +259,21 @@ void TForm1::resizeEvent(QResizeEvent*) { FPresenter.Resized(); }
 void TForm1::paintEvent(QPaintEvent* event) {
   FPresenter.Paint(*event);
   if (FStartupProbe) ReportFirstPaint();
+  // The presenter asks for a paint only where a present changed pixels;
+  // Qt sends the painted picture to the screen right after.
+  if (FFrameProbe) ReportProbe("frame");
 }
 
 void TForm1::ReportFirstPaint() {
-  // For relayload's start-up timing; steady_clock is CLOCK_MONOTONIC.
+  // For relayload's start-up timing.
   FStartupProbe = false;
+  ReportProbe("first title");
+}
+
+void TForm1::ReportProbe(const char* what) {
+  // steady_clock is CLOCK_MONOTONIC, the clock the measuring tools read.
   const auto us = std::chrono::duration_cast<std::chrono::microseconds>(
       std::chrono::steady_clock::now().time_since_epoch());
-  std::printf("first title %lld\n", static_cast<long long>(us.count()));
+  std::printf("%s %lld\n", what, static_cast<long long>(us.count()));
   std::fflush(stdout);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The game window: it owns the world, the display and the connection, and
 // turns key and timer events into calls on them.
+#include <QElapsedTimer>
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
@@ -9,9 +10,11 @@
 #include <memory>
 
 #include "client/ClientOptions.h"
+#include "client/FramePacer.h"
 #include "client/KeyRepeatFilter.h"
 #include "client/Session.h"
 #include "client/display/Display.h"
+#include "client/display/FrameMotion.h"
 #include "client/display/PreparingMaps.h"
 #include "client/display/Render.h"
 #include "client/display/WindowPresenter.h"
@@ -39,6 +42,7 @@ public:
   void NewGameDlg();
   void Timer1Timer();  // object animation frame; brings a dead local player back
   void Timer2Timer();  // one game tick: move, send the state line, draw
+  void Timer3Timer();  // one frame between ticks at the screen's rate, then the wait for the next
   void Render();       // starts Timer1 and Timer2 if off; draws a game frame while the game runs
   void FormKeyDown(uint16_t key);        // virtual key down: held-key flags, jump, Escape leaves
   void FormKeyUp(uint16_t key);          // virtual key up: clears its held-key flag
@@ -55,6 +59,9 @@ public:
   TForm2* FLobby;                  // the lobby dialog, a child of this window
   QTimer Timer1;  // 500 ms: object animation and respawn
   QTimer Timer2;  // 100 ms: the game tick
+  // Single shot, precise: the next frame at the screen's rate; runs only
+  // while the game does, and never with --frames tick.
+  QTimer Timer3;
   QTimer Timer4;  // 7 s: the title sequence
   TGameSound FSound;               // the effects and their mix
   TSoundOutput FSoundOutput;       // the sound device, fed from FSound
@@ -74,6 +81,12 @@ private:
   void TakeEvents();        // the world's events since the last call, to FSound
   void ApplyKeyStep(const TKeyRepeatFilter::TStep& step);  // FKeyFilter's answer: the timer, a key-up
   void ReportFirstPaint();  // the start-up probe's line
+  void ReportProbe(const char* what);  // the frame probe's line: what, then the time
+  void DrawFrame();          // the world with what moves drawn at the tick's fraction now
+  void StartFrames();        // the game began: Timer3's frames from now on, with --frames screen
+  int64_t FramePeriod() const;  // the rate of the window's screen, as a period
+  int64_t NowUs() const;        // on FFrameClock
+  int64_t SinceTickUs() const;  // on FTickClock; 0 before the first tick
 
   TWindowPresenter FPresenter;  // the primary on the window
   TKeyRepeatFilter FKeyFilter;  // key-ups held back until they are known to be real
@@ -83,4 +96,13 @@ private:
   QImage FTitle1;             // title picture 1; the set-up copies it onto FDDSShow1
   // DORVEX_STARTUP_PROBE set: one line once the first picture is painted.
   bool FStartupProbe;
+  // DORVEX_FRAME_PROBE set: a line for each paint (a present that changed
+  // pixels) and for each key that went down, with its time.
+  bool FFrameProbe;
+
+  TFramePacing FFrames;  // --frames
+  TFrameMotion FMotion;  // where what moves is drawn between ticks
+  TFramePacer FPacer;    // Timer3's targets
+  QElapsedTimer FTickClock;   // restarted at each tick
+  QElapsedTimer FFrameClock;  // runs from the start, for FPacer
 };

@@ -18,9 +18,11 @@ TEST_PACKAGES=(
   libgtest-dev
   libgmock-dev
   libbenchmark-dev
-  # The game window under a real X server (full_screen_tests, presentload).
+  # The game window under a real X server (full_screen_tests, presentload),
+  # and real keys sent through it (frame_rate_tests, presentload --keys).
   xvfb
   x11-utils
+  xdotool
   # A private sound server with a null sink and its recorder (sound_process_tests).
   pulseaudio
   pulseaudio-utils

@@ -97,7 +97,7 @@ bool ComposeLayer(TDisplay& display, const TWorld& world, TSceneLayer& layer) {
 
 }  // namespace
 
-void Render(TDisplay& display, const TWorld& world) {
+void Render(TDisplay& display, const TWorld& world, const TFrameMotion* motion) {
   TSurface* back = display.FDDSBack.get();
   if (!back) return;
   const TRestore restore = &TDisplay::RestoreAll;
@@ -121,7 +121,8 @@ void Render(TDisplay& display, const TWorld& world) {
     const TBullet& b = world.Bullets[i];
     if (b.Free != 0) continue;
     const TRect cell = Sheet::BulletCellOf(b.Dir, b.Team, world.FBulletFrame);
-    if (!Draw(display, restore, [&] { return BltFast(back, b.X, b.Y, bullet, cell, TBltKey::SourceKey); }))
+    const TPoint at = motion ? motion->Bullet(world, i) : TPoint{b.X, b.Y};
+    if (!Draw(display, restore, [&] { return BltFast(back, at.X, at.Y, bullet, cell, TBltKey::SourceKey); }))
       return;
   }
 
@@ -141,8 +142,11 @@ void Render(TDisplay& display, const TWorld& world) {
   for (int p = 1; p <= MaxSlot; ++p) {
     const TPlayerState& player = world.Players[p];
     if (player.Health == 0 || !IsPresent(world, p)) continue;
-    const TRect cell = Sheet::PlayerCell(player.Dir, player.Firing, player.Step, player.Team);
-    if (!Draw(display, restore, [&] { return BltFast(back, player.X, player.Y, warior, cell, TBltKey::SourceKey); }))
+    // A player who has pressed no arrow yet (an older client's) still shows.
+    const uint8_t dir = player.Dir == DirNone ? DefaultFacing(TeamOf(player.Team)) : player.Dir;
+    const TRect cell = Sheet::PlayerCell(dir, player.Firing, player.Step, player.Team);
+    const TPoint at = motion ? motion->Player(p) : TPoint{player.X, player.Y};
+    if (!Draw(display, restore, [&] { return BltFast(back, at.X, at.Y, warior, cell, TBltKey::SourceKey); }))
       return;
   }
 

@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "client/ClientUnit1.h"
 #include "client/KeyMap.h"
@@ -47,6 +49,21 @@ void WriteGameFiles(const QString& dir) {
 
 uint16_t ScreenPixel(const TForm1& form, int x, int y) {
   return form.FDisplay.PrimaryPixels()[y * form.FDisplay.PrimaryWidth() + x];
+}
+
+std::vector<uint16_t> Screen(const TForm1& form) {
+  const uint16_t* pixels = form.FDisplay.PrimaryPixels();
+  return {pixels, pixels + form.FDisplay.PrimaryWidth() * form.FDisplay.PrimaryHeight()};
+}
+
+TClientOptions WithFrames(TFramePacing frames) {
+  TClientOptions options;
+  options.Frames = frames;
+  return options;
+}
+
+void AddFramesColumn() {
+  QTest::addColumn<TFramePacing>("frames");
 }
 
 // time: the window system's timestamp, in milliseconds.
@@ -117,12 +134,17 @@ private slots:
       TScaleMode Scale;
       bool Windowed;
       bool Mute = false;
+      TFramePacing Frames = TFramePacing::Screen;
     } cases[] = {
         {{}, true, TScaleMode::Fit, false},
         {{"--scale", "integer", "--windowed"}, true, TScaleMode::Integer, true},
         {{"--scale", "fit", "--mute"}, true, TScaleMode::Fit, false, true},
+        {{"--frames", "tick"}, true, TScaleMode::Fit, false, false, TFramePacing::Tick},
+        {{"--frames", "screen", "--windowed"}, true, TScaleMode::Fit, true},
         {{"--scale", "2"}, false, {}, false},
         {{"--scale"}, false, {}, false},
+        {{"--frames", "60"}, false, {}, false},
+        {{"--frames"}, false, {}, false},
         {{"--port", "0"}, false, {}, false},
         {{"--mute=1"}, false, {}, false},
     };
@@ -135,6 +157,7 @@ private slots:
       QCOMPARE(options->Scale, c.Scale);
       QCOMPARE(options->Windowed, c.Windowed);
       QCOMPARE(options->Mute, c.Mute);
+      QCOMPARE(options->Frames, c.Frames);
     }
     std::string error;
     QVERIFY(ParseClientOptions({"--windowed", "--help"}, &error)->Help);
@@ -311,6 +334,123 @@ private slots:
     QCOMPARE(form->Timer2.isActive(), slot);
     const TColorRef shown = slot ? Rgb(40, 40, 40) : Rgb(255, 0, 0);  // the map's tiles, else title 1
     QCOMPARE(ScreenPixel(*form, 400, 300), ColorRefTo565(shown));
+  }
+
+  // The frames between ticks come only while the game runs: not before
+  // it, though a key has started the ticks, not while the lobby is shown
+  // again, not after leaving; never with --frames tick.
+  void theFrameTimerRunsOnlyWhileTheGameRuns_data() {
+    AddFramesColumn();
+    QTest::newRow("screen") << TFramePacing::Screen;
+    QTest::newRow("tick") << TFramePacing::Tick;
+  }
+  void theFrameTimerRunsOnlyWhileTheGameRuns() {
+    QFETCH(TFramePacing, frames);
+    const bool screen = frames == TFramePacing::Screen;
+    auto form = MakeForm(WithFrames(frames));
+    Press(form.get(), Qt::Key_A, "a");
+    QVERIFY(form->Timer2.isActive());
+    QVERIFY(!form->Timer3.isActive());
+    std::vector<bool> runningInLobby;
+    form->FShowLobby = [&form, &runningInLobby](TForm2& lobby) {
+      runningInLobby.push_back(form->Timer3.isActive());
+      form->FWorld->FMapName = "default.map";
+      form->FWorld->FMySlot = 1;
+      lobby.Button3Click();
+    };
+    form->NewGameDlg();
+    QCOMPARE(form->Timer3.isActive(), screen);
+
+    // No tick for a while: what is drawn now comes from Timer3 alone.
+    form->Timer2.start(60000);
+    int presents = 0;
+    const auto present = form->FDisplay.FOnPresent;
+    form->FDisplay.FOnPresent = [&presents, present] {
+      ++presents;
+      present();
+    };
+    QTest::qWait(250);
+    if (screen)
+      QVERIFY2(presents >= 5, qPrintable(QString::number(presents)));
+    else
+      QCOMPARE(presents, 0);
+
+    form->NewGameDlg();
+    QCOMPARE(runningInLobby, (std::vector<bool>{false, false}));
+    QCOMPARE(form->Timer3.isActive(), screen);
+    Press(form.get(), Qt::Key_Escape);
+    QVERIFY(!form->Timer3.isActive());
+    QVERIFY(FReporter.FErrors.empty());
+  }
+
+  // A key draws at once with the tick's fraction now: at the screen's rate
+  // the run it starts shows in that frame; with --frames tick the frame is
+  // the world as it stands, as it always was, until the tick moves it.
+  // Either way the drawing moves nothing of the rules.
+  void aKeyShowsAtOnceOnlyAtTheScreensRate_data() {
+    AddFramesColumn();
+    QTest::newRow("screen") << TFramePacing::Screen;
+    QTest::newRow("tick") << TFramePacing::Tick;
+  }
+  void aKeyShowsAtOnceOnlyAtTheScreensRate() {
+    QFETCH(TFramePacing, frames);
+    // A floor under the soldier's feet, nothing animated.
+    WriteFile(std::filesystem::path(FDir->path().toStdString()) / "maps" / "floor.map",
+              TMapBuilder('1').Title("Floor").Rows(4, 4, '5').Text());
+    auto form = MakeForm(WithFrames(frames));
+    form->FShowLobby = [&form](TForm2& lobby) {
+      form->FWorld->FMapName = "floor.map";
+      form->FWorld->FMySlot = 1;
+      form->FWorld->Players[1] = TPlayerState{100, 0, DirRight, 0, TeamTerrorists, 0, FullHealth};
+      lobby.Button3Click();
+    };
+    form->NewGameDlg();
+    // The tick stays away, so the fraction grows to a whole tick.
+    form->Timer2.start(60000);
+    QTest::qWait(TickMs + 50);
+    const std::vector<uint16_t> before = Screen(*form);
+    Press(form.get(), Qt::Key_Right);
+    QCOMPARE(Screen(*form) != before, frames == TFramePacing::Screen);
+    QTest::qWait(50);
+    QCOMPARE(form->FWorld->Players[1].X, 100);
+    QCOMPARE(form->FWorld->Players[1].Y, 0);
+  }
+
+  // The own soldier is on the screen in the first frame after the lobby's
+  // OK, before any key: the handshake gave it its team's facing.
+  void theOwnSoldierIsInTheFirstFrameAfterOk_data() {
+    QTest::addColumn<TLobbyTeam>("team");
+    AddFramesColumn();
+    QTest::addColumn<QPoint>("middle");  // of the sprite at the team's spawn
+    QTest::newRow("Terrorists") << TLobbyTeam::Terrorists << TFramePacing::Screen << QPoint(30, 30);
+    QTest::newRow("CounterTerrorists") << TLobbyTeam::CounterTerrorists << TFramePacing::Screen << QPoint(760, 560);
+    QTest::newRow("Terrorists, tick") << TLobbyTeam::Terrorists << TFramePacing::Tick << QPoint(30, 30);
+  }
+  void theOwnSoldierIsInTheFirstFrameAfterOk() {
+    QFETCH(TLobbyTeam, team);
+    QFETCH(TFramePacing, frames);
+    QFETCH(QPoint, middle);
+    THeadlessServer server;
+    QDir(FDir->path()).mkpath("server/maps");
+    QVERIFY(QFile::copy(FDir->filePath("maps/default.map"), FDir->filePath("server/maps/default.map")));
+    QVERIFY(server.StartServer(DORVEX_SERVER_BIN, FDir->filePath("server").toStdString()));
+    TClientOptions options = WithFrames(frames);
+    options.Port = server.FPort;
+    auto form = MakeForm(options);
+    form->Timer4.stop();  // no title picture while the lobby waits
+    std::optional<uint16_t> first;
+    const auto present = form->FDisplay.FOnPresent;
+    form->FDisplay.FOnPresent = [&first, &form, middle, present] {
+      if (!first) first = ScreenPixel(*form, middle.x(), middle.y());
+      present();
+    };
+    bool joined = false;
+    form->FShowLobby = [team, &joined](TForm2& lobby) { joined = JoinFromLobby(lobby, team, WaitMs); };
+    form->NewGameDlg();
+    QVERIFY(joined);
+    QVERIFY(first.has_value());
+    QCOMPARE(*first, ColorRefTo565(Rgb(200, 0, 0)));  // the sheet's colour, not the map's
+    QVERIFY(FReporter.FErrors.empty());
   }
 
   void theAnnouncedMapIsLoadedAfterTheLobby() {

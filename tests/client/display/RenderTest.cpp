@@ -33,6 +33,8 @@ TEST_F(RenderFrame, PlayerCellFollowsDirFiringStepAndTeam) {
   const TPlayerCase cases[] = {
       {DirDown, 0, 0, 0, 0, 0},     {DirUp, 0, 1, 0, 60, 60},    {DirRight, 0, 0, 1, 120, 121},
       {DirLeft, 0, 1, 1, 180, 181}, {DirDown, 1, 0, 0, 240, 0},  {DirLeft, 1, 1, 1, 420, 181},
+      // No arrow pressed yet (an older client's player): facing the field from its base.
+      {DirNone, 0, 0, 0, 120, 0},   {DirNone, 1, 1, 1, 420, 181},
   };
   for (const TPlayerCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << "dir " << int(c.Dir) << " firing " << int(c.Firing) << " step "
@@ -142,7 +144,7 @@ TEST_F(RenderFrame, ElementsOffTheScreenOrOffTheirSheetAreNotDrawnAtAll) {
       {"player at X 741", [](TWorld& w) { w.Players[1] = {741, 100, DirDown, 0, 0, 0, 1}; }, false},
       {"player at Y 541", [](TWorld& w) { w.Players[1] = {100, 541, DirDown, 0, 0, 0, 1}; }, false},
       {"player at X -1", [](TWorld& w) { w.Players[1] = {-1, 100, DirDown, 0, 0, 0, 1}; }, false},
-      {"player with dir 0", [](TWorld& w) { w.Players[1] = {100, 100, DirNone, 0, 0, 0, 1}; }, false},
+      {"player with dir 0, facing the field", [](TWorld& w) { w.Players[1] = {100, 100, DirNone, 0, 0, 0, 1}; }, true},
       {"player of team 2", [](TWorld& w) { w.Players[1] = {100, 100, DirDown, 0, 2, 0, 1}; }, false},
       {"player firing 2", [](TWorld& w) { w.Players[1] = {100, 100, DirDown, 0, 0, 2, 1}; }, false},
       {"dead player", [](TWorld& w) { w.Players[1] = {100, 100, DirDown, 0, 0, 0, 0}; }, false},

@@ -35,6 +35,26 @@ TEST(LobbyView, AHandshakeWithASlotIsShownOnlyAfterItIsApplied) {
   EXPECT_EQ(lobby.FCalls, 1);
 }
 
+// Our player faces the middle of the field from its first spawn, so the
+// lines it sends are ones every client draws, and its first shot flies.
+TEST(LobbyView, TheOwnPlayerFacesTheFieldFromItsFirstSpawn) {
+  const struct {
+    int Team;
+    uint8_t DirBefore, DirAfter;
+  } cases[] = {
+      {TeamTerrorists, DirNone, DirRight},
+      {TeamCounterTerrorists, DirNone, DirLeft},
+      {TeamCounterTerrorists, DirUp, DirUp},  // a facing it already had is kept
+  };
+  for (const auto& c : cases) {
+    auto world = std::make_unique<TWorld>();
+    ChooseTeam(*world, c.Team);
+    world->Players[3].Dir = c.DirBefore;
+    HandleServerMessage(*world, "id/3/m.map/i/", nullptr);
+    EXPECT_EQ(world->Players[3].Dir, c.DirAfter) << c.Team;
+  }
+}
+
 TEST(LobbyView, AFullServerOrABrokenHandshakeTellsTheLobbyNothing) {
   const char* cases[] = {"id/0/default.map/Информация: в игре 10 человек/", "id/11/m.map/i/", "id/2/m.map/"};
   for (const char* c : cases) {
