@@ -3,8 +3,9 @@
 #   ./play.sh [client options]      a local server (headless) and a client
 #   ./play.sh server [--headless]   the server alone, with its window or without
 #   ./play.sh client [--windowed]   a client alone, for a server on the LAN
-# Client options: --windowed (an 800x600 window), --port N, --mute (no sound
-# this time; M in the game turns sound off or on for good). With a local
+# Client options: --windowed (an 800x600 window), --port N, --scale fit|integer,
+# --frames screen|tick (draw at the screen's rate, or only at each tick), --mute
+# (no sound this time; M in the game turns sound off or on for good). With a local
 # server, --bots N adds N bots (1..9), split between the teams, or all on one
 # with --bots-team 0|1. The programs run in game/, where the images, the maps
 # and settings.txt live.
