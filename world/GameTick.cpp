@@ -22,11 +22,6 @@ void StoreLocalMoveState(TWorld& world, const TMoveState& s) {
   world.FFalling = s.Falling;
 }
 
-// Space starts its jump in the key handler (StartJump), so the tick's command has none.
-TMoveCommand HeldKeys(const TWorld& world) {
-  return TMoveCommand{world.FKeyUp, world.FKeyDown, world.FKeyRight, world.FKeyLeft, 0};
-}
-
 // Enter held toggles the walking frame; while ammunition lasts it fires from
 // where the player stands at the start of the tick.
 void Shoot(TWorld& world, TMoveState& s) {
@@ -42,6 +37,10 @@ void Shoot(TWorld& world, TMoveState& s) {
 }
 
 }  // namespace
+
+TMoveCommand HeldKeys(const TWorld& world) {
+  return TMoveCommand{world.FKeyUp, world.FKeyDown, world.FKeyRight, world.FKeyLeft, 0};
+}
 
 TStateLine GameTick(TWorld& world) {
   ++world.FTick;

@@ -27,12 +27,6 @@ TPoint Plus(TPoint a, TPoint b) { return TPoint{a.X + b.X, a.Y + b.Y}; }
 
 TPoint PlaceOf(const TPlayerState& p) { return TPoint{p.X, p.Y}; }
 
-// The keys the next tick moves by: Space has already started its jump in
-// FJumping, so the command has none.
-TMoveCommand HeldKeys(const TWorld& world) {
-  return TMoveCommand{world.FKeyUp, world.FKeyDown, world.FKeyRight, world.FKeyLeft, 0};
-}
-
 // Where the local player stands after the next tick, alive; dead it stays.
 TPoint NextLocalPlace(const TWorld& world) {
   const TPlayerState& me = world.LocalPlayer();
