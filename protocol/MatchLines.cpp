@@ -80,8 +80,8 @@ bool Valid(const TLeftLine& l) { return IsSlot(l.Slot); }
 bool Valid(const TKillLine& l) { return IsSlotOrNobody(l.Killer) && IsSlot(l.Victim); }
 bool Valid(const TChatLine& l) { return !WordOf(ChatToWords, l.To).empty() && IsSlot(l.From) && IsText(l.Text); }
 bool Valid(const TRoundLine& l) {
-  return !WordOf(RoundWords, l.State).empty() && Within(l.ScoreT, 0, MatchScoreMax) &&
-         Within(l.ScoreCT, 0, MatchScoreMax) && Within(l.ScoreLimit, 0, MatchScoreMax) &&
+  return !WordOf(RoundWords, l.State).empty() && Within(l.ScoreT, -MatchScoreMax, MatchScoreMax) &&
+         Within(l.ScoreCT, -MatchScoreMax, MatchScoreMax) && Within(l.ScoreLimit, 0, MatchScoreMax) &&
          Within(l.TimeLimitS, 0, MatchSecondsMax) && Within(l.TimeLeftS, 0, MatchSecondsMax) &&
          !MapNameRefusal(l.MapName);
 }
@@ -146,6 +146,16 @@ public:
     const auto word = Word();
     return word && Decimal(*word, into);
   }
+  // A number that may be negative: "-" and a decimal, never "-0".
+  bool Signed(int32_t& into) {
+    const auto word = Word();
+    if (!word) return false;
+    if (word->empty() || (*word)[0] != '-') return Decimal(*word, into);
+    int32_t magnitude = 0;
+    if (!Decimal(word->substr(1), magnitude) || magnitude == 0) return false;
+    into = -magnitude;
+    return true;
+  }
   bool Unsigned(uint32_t& into) {
     const auto word = Word();
     return word && Decimal(*word, into);
@@ -208,7 +218,7 @@ bool Read(TLineReader& r, TLeftLine& l) { return r.Number(l.Slot) && r.Ended(); 
 bool Read(TLineReader& r, TKillLine& l) { return r.Number(l.Killer) && r.Number(l.Victim) && r.Ended(); }
 bool Read(TLineReader& r, TChatLine& l) { return r.Choice(ChatToWords, l.To) && r.Number(l.From) && r.Text(l.Text); }
 bool Read(TLineReader& r, TRoundLine& l) {
-  return r.Choice(RoundWords, l.State) && r.Number(l.ScoreT) && r.Number(l.ScoreCT) && r.Number(l.ScoreLimit) &&
+  return r.Choice(RoundWords, l.State) && r.Signed(l.ScoreT) && r.Signed(l.ScoreCT) && r.Number(l.ScoreLimit) &&
          r.Number(l.TimeLimitS) && r.Number(l.TimeLeftS) && r.Text(l.MapName);
 }
 

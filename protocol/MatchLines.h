@@ -125,8 +125,10 @@ struct TChatLine {
 // "round" running|over score-t score-ct score-limit time-limit time-left map.
 struct TRoundLine {
   TRoundState State = TRoundState::Running;
-  int32_t ScoreT = 0;        // 0..MatchScoreMax, the Terrorists' score this round
-  int32_t ScoreCT = 0;       // 0..MatchScoreMax
+  // The teams' scores this round, -MatchScoreMax..MatchScoreMax: a team-kill
+  // or a player's own bullet costs its team a point, so a score can fall below 0.
+  int32_t ScoreT = 0;
+  int32_t ScoreCT = 0;
   int32_t ScoreLimit = 0;    // 0..MatchScoreMax, 0 = none
   int32_t TimeLimitS = 0;    // seconds, 0..MatchSecondsMax, 0 = none
   int32_t TimeLeftS = 0;     // seconds: running, to the time limit; over, to the next round

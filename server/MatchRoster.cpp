@@ -17,6 +17,9 @@ void Send(TRosterOutput& out, TChannelId to, const TMatchServerLine& line) {
 
 }  // namespace
 
+TMatchRoster::TMatchRoster(TRoundRules rules, std::string mapName, int64_t nowMs)
+    : FScore(rules, std::move(mapName), nowMs) {}
+
 TMatchRoster::TChannel* TMatchRoster::Find(TChannelId id) {
   auto it = std::find_if(FChannels.begin(), FChannels.end(), [id](const TChannel& c) { return c.Id == id; });
   return it == FChannels.end() ? nullptr : &*it;
@@ -25,6 +28,15 @@ TMatchRoster::TChannel* TMatchRoster::Find(TChannelId id) {
 TMatchRoster::TChannel* TMatchRoster::OnSlot(int slot) {
   auto it = std::find_if(FChannels.begin(), FChannels.end(), [slot](const TChannel& c) { return c.Slot == slot; });
   return it == FChannels.end() ? nullptr : &*it;
+}
+
+const TMatchRoster::TChannel* TMatchRoster::OnSlot(int slot) const {
+  auto it = std::find_if(FChannels.begin(), FChannels.end(), [slot](const TChannel& c) { return c.Slot == slot; });
+  return it == FChannels.end() ? nullptr : &*it;
+}
+
+bool TMatchRoster::AnyoneIn() const {
+  return std::any_of(FHolders.begin(), FHolders.end(), [](const THolder& h) { return h.Held; });
 }
 
 std::optional<std::string> TMatchRoster::NameOf(int slot) const {
@@ -48,6 +60,10 @@ TRosterOutput TMatchRoster::RelayHeld(int slot, uint32_t address, uint16_t port)
   // Another connection on the slot: the old one's channel no longer speaks for it.
   if (holder.Held) Leave(slot, true, out);
   holder = {true, address, port};
+  FScore.Join(slot);
+  // Everyone sees the newcomer at once, as "Player N" until its hello.
+  SendRow(slot, out);
+  out.RowsChanged = true;
   return out;
 }
 
@@ -56,6 +72,17 @@ TRosterOutput TMatchRoster::RelayGone(int slot) {
   if (!SlotInRange(slot) || !FHolders[slot].Held) return out;
   FHolders[slot] = {};
   Leave(slot, true, out);
+  FScore.Leave(slot);
+  out.RowsChanged = true;
+  return out;
+}
+
+TRosterOutput TMatchRoster::RelayState(int slot, int team, int health, int64_t nowMs) {
+  TRosterOutput out;
+  if (!SlotInRange(slot) || !FHolders[slot].Held) return out;
+  TScoreChanges changes;
+  FScore.State(slot, team, health, nowMs, changes);
+  Publish(changes, nowMs, out);
   return out;
 }
 
@@ -66,6 +93,9 @@ TRosterOutput TMatchRoster::ChannelOpened(TChannelId id, uint32_t address, int64
   channel.Id = id;
   channel.Address = address;
   channel.OpenedMs = nowMs;
+  channel.Lines = TTokenBucket(MatchLinesBurst, nowMs);
+  channel.Chat = TTokenBucket(ChatBurst, nowMs);
+  channel.Deaths = TTokenBucket(DeathsPerSecond, nowMs);
   FChannels.push_back(std::move(channel));
   return out;
 }
@@ -74,14 +104,65 @@ TRosterOutput TMatchRoster::ChannelLine(TChannelId id, std::string_view line, in
   TRosterOutput out;
   TChannel* channel = Find(id);
   if (!channel) return out;
+  channel->Lines.Refill(nowMs, MatchLinesPerSecond, MatchLinesBurst);
+  if (!channel->Lines.TryTake()) {
+    Refuse(*channel, TCloseCode::Flood, "more than " + std::to_string(MatchLinesPerSecond) + " lines a second", out);
+    return out;
+  }
   if (channel->Slot == 0) {
     // Nothing counts before the hello: the channel speaks for no slot yet.
     if (auto hello = ReadHelloAnyName(line)) Hello(*channel, *hello, nowMs, out);
     return out;
   }
-  if (auto asked = ReadAskedName(line)) Rename(*channel, *asked, nowMs, out);
-  // Other kinds (chat, died, ping) are not answered yet.
+  Welcomed(*channel, line, nowMs, out);
   return out;
+}
+
+void TMatchRoster::Welcomed(TChannel& channel, std::string_view line, int64_t nowMs, TRosterOutput& out) {
+  if (auto asked = ReadAskedName(line)) return Rename(channel, *asked, nowMs, out);
+  const auto parsed = ParseMatchClientLine(line);
+  if (!parsed) return;
+  if (const auto* died = std::get_if<TDiedLine>(&*parsed)) {
+    channel.Deaths.Refill(nowMs, DeathsPerSecond, DeathsPerSecond);
+    if (!channel.Deaths.TryTake()) return;
+    TScoreChanges changes;
+    FScore.Died(channel.Slot, died->Killer, nowMs, changes);
+    Publish(changes, nowMs, out);
+  } else if (const auto* say = std::get_if<TSayLine>(&*parsed)) {
+    Say(channel, *say, nowMs, out);
+  } else if (const auto* ping = std::get_if<TPingLine>(&*parsed)) {
+    Send(out, channel.Id, TPongLine{ping->Token});
+  } else if (const auto* pong = std::get_if<TPongLine>(&*parsed)) {
+    Pong(channel, pong->Token, nowMs, out);
+  }
+  // A second hello is ignored.
+}
+
+void TMatchRoster::Say(TChannel& channel, const TSayLine& say, int64_t nowMs, TRosterOutput& out) {
+  channel.Chat.Refill(nowMs, ChatPerSecond, ChatBurst);
+  if (!channel.Chat.TryTake()) {
+    Send(out, channel.Id, TDeniedLine{TDeniedWhat::Chat, "one message a second"});
+    return;
+  }
+  const auto team = FScore.Of(channel.Slot).Team;
+  const TChatLine chat{say.To, channel.Slot, say.Text};
+  for (const TChannel& c : FChannels) {
+    if (c.Slot == 0) continue;
+    // Team talk reaches the sender's side only; a sender of no known side hears only itself.
+    if (say.To == TChatTo::Team && c.Slot != channel.Slot && (!team || FScore.Of(c.Slot).Team != team)) continue;
+    Send(out, c.Id, chat);
+  }
+  out.Log.push_back("chat " + std::to_string(channel.Slot) + " " + say.Text);
+}
+
+void TMatchRoster::Pong(TChannel& channel, uint32_t token, int64_t nowMs, TRosterOutput& out) {
+  if (!channel.PingSentMs || token != channel.PingToken) return;
+  const int rtt = static_cast<int>(std::min<int64_t>(nowMs - *channel.PingSentMs, MatchRttMaxMs));
+  channel.PingSentMs.reset();
+  if (channel.RttMs == rtt) return;
+  channel.RttMs = rtt;
+  SendRow(channel.Slot, out);
+  out.RowsChanged = true;
 }
 
 TRosterOutput TMatchRoster::ChannelClosed(TChannelId id) {
@@ -102,7 +183,118 @@ TRosterOutput TMatchRoster::Tick(int64_t nowMs) {
   for (const TChannel& c : FChannels)
     if (c.Slot == 0 && nowMs - c.OpenedMs >= HelloWithinMs) late.push_back(c.Id);
   for (TChannelId id : late) Refuse(*Find(id), TCloseCode::Refused, "no hello in time", out);
+  for (TChannel& c : FChannels) {
+    if (c.Slot == 0 || nowMs < c.NextPingMs) continue;
+    // An unanswered ping is simply replaced: the next pong tells the time.
+    c.PingToken = c.PingToken == MatchTokenMax ? 0 : c.PingToken + 1;
+    c.PingSentMs = nowMs;
+    c.NextPingMs = nowMs + PingEveryMs;
+    Send(out, c.Id, TPingLine{c.PingToken});
+  }
+  TScoreChanges changes;
+  FScore.Tick(nowMs, changes);
+  Publish(changes, nowMs, out);
   return out;
+}
+
+TRosterOutput TMatchRoster::Kick(int slot) {
+  TRosterOutput out;
+  if (!SlotInRange(slot) || !FHolders[slot].Held) return out;
+  if (TChannel* own = OnSlot(slot)) Send(out, own->Id, TCloseLine{TCloseCode::Kicked, "removed by the host"});
+  FHolders[slot] = {};
+  Leave(slot, true, out);
+  FScore.Leave(slot);
+  out.CloseSlots.push_back(slot);
+  out.Log.push_back("kick " + std::to_string(slot));
+  out.RowsChanged = true;
+  return out;
+}
+
+TRosterOutput TMatchRoster::EndRound(int64_t nowMs) {
+  TRosterOutput out;
+  TScoreChanges changes;
+  FScore.End(nowMs, changes);
+  Publish(changes, nowMs, out);
+  return out;
+}
+
+TRosterOutput TMatchRoster::ChooseMap(std::string mapName, int64_t nowMs) {
+  TRosterOutput out;
+  if (MapNameRefusal(mapName)) return out;
+  TScoreChanges changes;
+  FScore.ChooseMap(std::move(mapName), AnyoneIn(), nowMs, changes);
+  Publish(changes, nowMs, out);
+  return out;
+}
+
+std::vector<TRosterRow> TMatchRoster::Rows() const {
+  std::vector<TRosterRow> rows;
+  for (int s = 1; s <= MaxSlot; ++s) {
+    if (!FHolders[s].Held) continue;
+    const TChannel* on = OnSlot(s);
+    const TSlotScore& score = FScore.Of(s);
+    rows.push_back({s, on ? on->Name : DefaultName(s), score.Team, score.Kills, score.Deaths,
+                    on ? on->RttMs : std::nullopt, on != nullptr});
+  }
+  return rows;
+}
+
+TRoundLine TMatchRoster::Round(int64_t nowMs) const { return FScore.Round(nowMs); }
+
+TPlayerLine TMatchRoster::Row(int slot) const {
+  const TChannel* on = OnSlot(slot);
+  const TSlotScore& score = FScore.Of(slot);
+  TPlayerLine row;
+  row.Slot = slot;
+  row.Team = score.Team;
+  row.Kills = score.Kills;
+  row.Deaths = score.Deaths;
+  row.RttMs = on ? on->RttMs : std::nullopt;
+  row.Name = on ? on->Name : DefaultName(slot);
+  return row;
+}
+
+void TMatchRoster::SendRow(int slot, TRosterOutput& out) {
+  const TPlayerLine row = Row(slot);
+  for (TChannel& c : FChannels) {
+    if (c.Slot == 0) continue;
+    Send(out, c.Id, row);
+    c.Known.set(slot);
+  }
+}
+
+void TMatchRoster::SendRound(int64_t nowMs, TRosterOutput& out) {
+  const TRoundLine round = FScore.Round(nowMs);
+  for (const TChannel& c : FChannels)
+    if (c.Slot != 0) Send(out, c.Id, round);
+}
+
+void TMatchRoster::Publish(const TScoreChanges& changes, int64_t nowMs, TRosterOutput& out) {
+  for (const TKillLine& kill : changes.Kills) {
+    for (const TChannel& c : FChannels)
+      if (c.Slot != 0) Send(out, c.Id, kill);
+    out.Log.push_back("kill " + std::to_string(kill.Killer) + " " + std::to_string(kill.Victim));
+  }
+  if (changes.Map) out.RoundMap = changes.Map;
+  if (changes.Started) {
+    // Every row is back to nothing: the round line first, so a client resets before the rows arrive.
+    SendRound(nowMs, out);
+    for (int s = 1; s <= MaxSlot; ++s)
+      if (FHolders[s].Held) SendRow(s, out);
+  } else {
+    std::bitset<MaxSlot + 1> sent;
+    for (int slot : changes.Rows) {
+      if (!SlotInRange(slot) || sent.test(slot) || !FHolders[slot].Held) continue;
+      sent.set(slot);
+      SendRow(slot, out);
+    }
+    if (changes.Round) SendRound(nowMs, out);
+  }
+  if (changes.Over) {
+    const TRoundLine round = FScore.Round(nowMs);
+    out.Log.push_back("round over " + std::to_string(round.ScoreT) + ":" + std::to_string(round.ScoreCT));
+  }
+  if (changes.Round || changes.Started || !changes.Rows.empty()) out.RowsChanged = true;
 }
 
 void TMatchRoster::Hello(TChannel& channel, const THelloLine& hello, int64_t nowMs, TRosterOutput& out) {
@@ -123,17 +315,16 @@ void TMatchRoster::Hello(TChannel& channel, const THelloLine& hello, int64_t now
   channel.Slot = slot;
   channel.Name = UniqueName(wanted, NamesBesides(slot), slot);
   channel.LastNameMs = nowMs;  // the hello's name counts as a change
+  channel.NextPingMs = nowMs;  // the first round trip at the next tick
   Send(out, channel.Id, TWelcomeLine{MatchVersion, slot, channel.Name});
+  Send(out, channel.Id, FScore.Round(nowMs));
   for (int s = 1; s <= MaxSlot; ++s) {
     if (!FHolders[s].Held) continue;
-    const TChannel* on = OnSlot(s);
-    TPlayerLine row;
-    row.Slot = s;
-    row.Name = on ? on->Name : DefaultName(s);
-    Send(out, channel.Id, row);
+    Send(out, channel.Id, Row(s));
     channel.Known.set(s);
   }
   Announce(slot, channel.Name, false, out);
+  out.RowsChanged = true;
 }
 
 void TMatchRoster::Rename(TChannel& channel, std::string_view wanted, int64_t nowMs, TRosterOutput& out) {
@@ -148,6 +339,7 @@ void TMatchRoster::Rename(TChannel& channel, std::string_view wanted, int64_t no
   channel.LastNameMs = nowMs;
   channel.Name = UniqueName(wanted, NamesBesides(channel.Slot), channel.Slot);
   Announce(channel.Slot, channel.Name, true, out);
+  out.RowsChanged = true;
 }
 
 void TMatchRoster::Announce(int slot, const std::string& name, bool toItself, TRosterOutput& out) {
@@ -175,6 +367,8 @@ void TMatchRoster::Leave(int slot, bool closeChannel, TRosterOutput& out) {
 void TMatchRoster::Refuse(TChannel& channel, TCloseCode code, std::string reason, TRosterOutput& out) {
   const TChannelId id = channel.Id;
   Send(out, id, TCloseLine{code, std::move(reason)});
+  // A welcomed channel leaves as if it had closed: the others hear of it.
+  if (channel.Slot != 0) return Leave(channel.Slot, true, out);
   out.Close.push_back(id);
   std::erase_if(FChannels, [id](const TChannel& c) { return c.Id == id; });
 }

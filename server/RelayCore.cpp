@@ -4,6 +4,7 @@
 
 #include "protocol/FieldReader.h"
 #include "protocol/Messages.h"
+#include "protocol/StateLine.h"
 
 namespace {
 
@@ -34,6 +35,8 @@ void TRelayOutput::Clear() {
   Close.clear();
   PlayerCount.reset();
   Log.clear();
+  Holdings.clear();
+  Reports.clear();
 }
 
 TRelayCore::TConnection* TRelayCore::Find(TConnectionId id) {
@@ -84,6 +87,7 @@ void TRelayCore::Connect(TConnectionId id, std::string_view address, uint16_t po
                                      TTokenBucket(FLimits.Burst, nowMs), nowMs});
   const auto count = static_cast<int>(FConnections.size());
   if (told) out.Sends.push_back({id, AddMessage(out, BuildHandshake(slot, FMapName, count))});
+  if (callsign != 0) out.Holdings.push_back({callsign, true, std::string(address), port});
   out.PlayerCount = count;
   out.Log.push_back("connect slot " + std::to_string(slot) + " from " + peer);
   out.Log.push_back("players " + std::to_string(count));
@@ -98,6 +102,7 @@ void TRelayCore::HandleMessage(TConnection& from, std::string&& message, int64_t
       FSlots[*slot] = 0;
       from.Slot = 0;
       from.Callsign = 0;
+      out.Holdings.push_back({*slot, false, {}, 0});
       out.Log.push_back("leave slot " + std::to_string(*slot));
     }
     return;
@@ -113,6 +118,7 @@ void TRelayCore::HandleMessage(TConnection& from, std::string&& message, int64_t
   if (!from.Lines.TryTake()) return;
   FAllLines.Refill(nowMs, FLimits.TotalLinesPerSecond, FLimits.TotalBurst);
   if (!FAllLines.TryTake()) return;
+  if (const auto state = ParseStateLine(message)) out.Reports.push_back({state->Slot, state->Team, state->Health});
   const uint32_t index = AddMessage(out, std::move(message));
   for (const auto& c : FConnections)
     if (c.Id != from.Id) out.Sends.push_back({c.Id, index});
@@ -130,6 +136,7 @@ void TRelayCore::Read(TConnectionId id, std::string_view bytes, int64_t nowMs, T
 void TRelayCore::Forget(std::vector<TConnection>::iterator it, const char* why, TRelayOutput& out) {
   // A client that vanished without a leave line gives its slot back too.
   if (it->Slot != 0) FSlots[it->Slot] = 0;
+  if (it->Callsign != 0) out.Holdings.push_back({it->Callsign, false, {}, 0});
   out.Log.push_back(std::string(why) + " slot " + std::to_string(it->Slot));
   FConnections.erase(it);
   const auto count = static_cast<int>(FConnections.size());
@@ -158,6 +165,14 @@ void TRelayCore::Expire(int64_t nowMs, TRelayOutput& out) {
   }
 }
 
+void TRelayCore::Kick(int slot, TRelayOutput& out) {
+  const auto it = std::find_if(FConnections.begin(), FConnections.end(),
+                               [slot](const TConnection& c) { return c.Callsign != 0 && c.Callsign == slot; });
+  if (it == FConnections.end()) return;
+  out.Close.push_back(it->Id);
+  Forget(it, "kick", out);
+}
+
 std::optional<int64_t> TRelayCore::NextExpiryMs() const {
   std::optional<int64_t> next;
   for (const auto& c : FConnections)
@@ -179,4 +194,8 @@ TRelayOutput TRelayCore::Disconnect(TConnectionId id) {
 
 TRelayOutput TRelayCore::Expire(int64_t nowMs) {
   return Collect([&](TRelayOutput& out) { Expire(nowMs, out); });
+}
+
+TRelayOutput TRelayCore::Kick(int slot) {
+  return Collect([&](TRelayOutput& out) { Kick(slot, out); });
 }

@@ -26,6 +26,23 @@ struct TSend {
   uint32_t Message = 0;
 };
 
+// A slot's relay connection, as the match channel's roster needs to know it.
+struct TSlotHolding {
+  int Slot = 0;              // 1..MaxSlot
+  bool Held = true;          // false: the slot was given back or its connection went
+  std::string Address;       // the holder's IPv4 address as text; empty when given back
+  uint16_t Port = 0;         // the holder's remote port
+  bool operator==(const TSlotHolding&) const = default;
+};
+
+// What a relayed state line said of its sender, for the roster.
+struct TSlotReport {
+  int Slot = 0;
+  int Team = 0;    // as sent
+  int Health = 0;  // as sent
+  bool operator==(const TSlotReport&) const = default;
+};
+
 struct TRelayOutput {
   std::vector<std::string> Messages;   // each relayed or built message once
   std::vector<TSend> Sends;            // in order
@@ -34,6 +51,8 @@ struct TRelayOutput {
   std::vector<TConnectionId> Close;
   std::optional<int> PlayerCount;      // the player-count line changed
   std::vector<std::string> Log;        // one line per event, UTF-8
+  std::vector<TSlotHolding> Holdings;  // slots told to a connection, or freed, in order
+  std::vector<TSlotReport> Reports;    // one per relayed state line
 
   std::string_view Bytes(const TSend& send) const { return Messages[send.Message]; }
   // Empty again, keeping the storage for the next event.
@@ -68,6 +87,9 @@ public:
   void Disconnect(TConnectionId id, TRelayOutput& out);
   // Closes the connections whose idle time has run out.
   void Expire(int64_t nowMs, TRelayOutput& out);
+  // The host removes the player on the slot: its connection is closed and
+  // the slot freed. No-op for a slot nobody connected holds.
+  void Kick(int slot, TRelayOutput& out);
   // When Expire next has something to do; none while no connection can expire.
   std::optional<int64_t> NextExpiryMs() const;
 
@@ -75,6 +97,7 @@ public:
   TRelayOutput Read(TConnectionId id, std::string_view bytes, int64_t nowMs);
   TRelayOutput Disconnect(TConnectionId id);
   TRelayOutput Expire(int64_t nowMs);
+  TRelayOutput Kick(int slot);
 
   // Announced in every handshake from now on (cp1251, bare file name).
   void SetMapName(std::string name) { FMapName = std::move(name); }

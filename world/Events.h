@@ -10,7 +10,7 @@
 enum class TEventKind : uint8_t {
   Shot,      // a shot by Slot from the sprite at (X, Y), the local player's or a state line's
   Hit,       // a bullet of Shooter's hit player Slot at the bullet's point (X, Y)
-  Death,     // the local player's health reached 0 at (X, Y)
+  Death,     // the local player's health reached 0 at (X, Y), by Shooter's bullet
   Respawn,   // the local player came back at its base (X, Y)
   Purchase,  // the local player bought ammunition at (X, Y)
   Jump,      // the local player began a jump at (X, Y)
@@ -22,7 +22,9 @@ struct TGameEvent {
   uint8_t Slot = 0;  // whose event: the shooter, the target, or the local player
   int32_t X = 0;     // screen pixels; where it happened
   int32_t Y = 0;
-  uint8_t Shooter = 0;  // Hit: the slot that owned the bullet; 0 for every other kind
+  // Hit: the slot that owned the bullet; Death: the owner of the bullet that
+  // hit last (0 when none is known); 0 for every other kind.
+  uint8_t Shooter = 0;
   bool operator==(const TGameEvent&) const = default;
 };
 

@@ -136,7 +136,8 @@ TEST(MatchRosterHello, WelcomesWithTheRosterAndAnnouncesTheName) {
   TRoster r({1, 3, 5});
   r.Join(1, 1, "Bob");
   const TRosterOutput out = r.Join(3, 3, "Anna");
-  EXPECT_EQ(SentTo(out, 3), (std::vector<std::string>{"welcome 1 3 Anna\n", "player 1 - 0 0 - Bob\n",
+  EXPECT_EQ(SentTo(out, 3), (std::vector<std::string>{"welcome 1 3 Anna\n", "round running 0 0 20 0 0 default.map\n",
+                                                       "player 1 - 0 0 - Bob\n",
                                                        "player 3 - 0 0 - Anna\n", "player 5 - 0 0 - Player 5\n"}));
   EXPECT_EQ(SentTo(out, 1), std::vector<std::string>{"name 3 Anna\n"});
   EXPECT_EQ(out.Log, std::vector<std::string>{"name 3 Anna"});
@@ -227,11 +228,12 @@ TEST(MatchRosterLeaving, TellsTheOthersAndClosesTheChannel) {
       {"channel closed", [](TMatchRoster& m, TRosterOutput& o) { o = m.ChannelClosed(3); }, {"left 3\n"}, false,
        false},
       {"another connection on the slot",
-       [](TMatchRoster& m, TRosterOutput& o) { o = m.RelayHeld(3, Other, 50000); }, {"left 3\n"}, true, false},
+       [](TMatchRoster& m, TRosterOutput& o) { o = m.RelayHeld(3, Other, 50000); },
+       {"left 3\n", "player 3 - 0 0 - Player 3\n"}, true, false},
       {"slot without a channel gone", [](TMatchRoster& m, TRosterOutput& o) { o = m.RelayGone(5); }, {"left 5\n"},
        false, true},
-      {"slot held after Bob's welcome gone", [](TMatchRoster& m, TRosterOutput& o) { o = m.RelayGone(7); }, {},
-       false, true},
+      {"slot held after Bob's welcome gone", [](TMatchRoster& m, TRosterOutput& o) { o = m.RelayGone(7); },
+       {"left 7\n"}, false, true},
       {"same connection held again", [](TMatchRoster& m, TRosterOutput& o) { o = m.RelayHeld(3, Home, 40003); },
        {}, false, true},
       {"slot out of range", [](TMatchRoster& m, TRosterOutput& o) { o = m.RelayGone(11); }, {}, false, true},
@@ -283,6 +285,99 @@ TEST(MatchRosterLeaving, AChannelWithoutAHelloHoldsNothing) {
   EXPECT_TRUE(out.Close.empty());
   EXPECT_TRUE(r.Roster.ChannelClosed(9).Sends.empty());
   EXPECT_EQ(r.Roster.ChannelCount(), 1u);
+}
+
+// Bob (slot 1) and Cleo (slot 2) Terrorists, Anna (slot 3) CounterTerrorist,
+// all with channels.
+struct TMatch : TRoster {
+  TMatch() : TRoster({1, 2, 3}) {
+    Join(1, 1, "Bob");
+    Join(2, 2, "Cleo");
+    Join(3, 3, "Anna");
+    Roster.RelayState(1, 0, 100, 0);
+    Roster.RelayState(2, 0, 100, 0);
+    Roster.RelayState(3, 1, 100, 0);
+  }
+};
+
+TEST(MatchRosterPlay, ADeathReachesEveryoneAndTheLog) {
+  TMatch m;
+  m.Roster.RelayState(1, 0, 0, 1000);
+  const TRosterOutput out = m.Roster.ChannelLine(1, "died 3", 1100);
+  for (TChannelId id : {1, 2, 3}) {
+    EXPECT_EQ(SentTo(out, id), (std::vector<std::string>{"kill 3 1\n", "player 1 0 0 1 - Bob\n",
+                                                          "player 3 1 1 0 - Anna\n",
+                                                          "round running 0 1 20 0 0 default.map\n"}))
+        << id;
+  }
+  EXPECT_EQ(out.Log, std::vector<std::string>{"kill 3 1"});
+  // Only the victim's channel speaks for its death.
+  EXPECT_TRUE(m.Roster.ChannelLine(2, "died 3", 1200).Sends.empty());
+}
+
+TEST(MatchRosterPlay, ChatReachesItsAudienceAtItsRate) {
+  TMatch m;
+  const TRosterOutput all = m.Roster.ChannelLine(3, "chat all hi there", 100);
+  for (TChannelId id : {1, 2, 3}) EXPECT_EQ(SentTo(all, id), std::vector<std::string>{"chat all 3 hi there\n"});
+  EXPECT_EQ(all.Log, std::vector<std::string>{"chat 3 hi there"});
+  const TRosterOutput team = m.Roster.ChannelLine(1, "chat team go left", 100);
+  EXPECT_EQ(SentTo(team, 2), std::vector<std::string>{"chat team 1 go left\n"});
+  EXPECT_EQ(SentTo(team, 1), std::vector<std::string>{"chat team 1 go left\n"});
+  EXPECT_TRUE(SentTo(team, 3).empty());
+  // A burst of three, then one a second.
+  m.Roster.ChannelLine(1, "chat all 2", 100);
+  m.Roster.ChannelLine(1, "chat all 3", 100);
+  const TRosterOutput fourth = m.Roster.ChannelLine(1, "chat all 3", 100);
+  EXPECT_EQ(SentTo(fourth, 1), std::vector<std::string>{"denied chat one message a second\n"});
+  EXPECT_TRUE(SentTo(fourth, 2).empty());
+  EXPECT_EQ(SentTo(m.Roster.ChannelLine(1, "chat all 4", 1100), 2), std::vector<std::string>{"chat all 1 4\n"});
+}
+
+TEST(MatchRosterPlay, PingsForTheRoundTripAndAnswersPings) {
+  TMatch m;
+  const TRosterOutput tick = m.Roster.Tick(500);
+  EXPECT_EQ(SentTo(tick, 3), std::vector<std::string>{"ping 1\n"});
+  EXPECT_TRUE(m.Roster.ChannelLine(3, "pong 7", 520).Sends.empty());  // not ours
+  const TRosterOutput pong = m.Roster.ChannelLine(3, "pong 1", 542);
+  EXPECT_EQ(SentTo(pong, 1), std::vector<std::string>{"player 3 1 0 0 42 Anna\n"});
+  EXPECT_TRUE(pong.RowsChanged);
+  EXPECT_TRUE(SentTo(m.Roster.Tick(2000), 3).empty());
+  EXPECT_EQ(SentTo(m.Roster.Tick(2500), 3), std::vector<std::string>{"ping 2\n"});
+  EXPECT_EQ(SentTo(m.Roster.ChannelLine(3, "ping 99", 2600), 3), std::vector<std::string>{"pong 99\n"});
+}
+
+TEST(MatchRosterPlay, AFloodingChannelIsClosed) {
+  TMatch m;
+  TRosterOutput out;
+  int lines = 0;
+  while (!Closes(out, 3) && lines < 1000) out = m.Roster.ChannelLine(3, "pong 5", 100 + lines++);
+  EXPECT_EQ(lines, 41);  // the burst, and the one a second earned meanwhile
+  EXPECT_EQ(SentTo(out, 3).back(), "close flood more than 20 lines a second\n");
+  EXPECT_EQ(SentTo(out, 1), std::vector<std::string>{"left 3\n"});
+}
+
+TEST(MatchRosterPlay, TheHostKicksEndsRoundsAndChoosesMaps) {
+  TMatch m;
+  const TRosterOutput kick = m.Roster.Kick(3);
+  EXPECT_EQ(SentTo(kick, 3), std::vector<std::string>{"close kicked removed by the host\n"});
+  EXPECT_TRUE(Closes(kick, 3));
+  EXPECT_EQ(kick.CloseSlots, std::vector<int>{3});
+  EXPECT_EQ(SentTo(kick, 1), std::vector<std::string>{"left 3\n"});
+  EXPECT_EQ(kick.Log, std::vector<std::string>{"kick 3"});
+  EXPECT_TRUE(m.Roster.RelayGone(3).Sends.empty());
+
+  EXPECT_TRUE(m.Roster.ChooseMap("../etc/passwd", 1000).Sends.empty());
+  EXPECT_TRUE(m.Roster.ChooseMap("canyon.map", 1000).Sends.empty());  // for the next round
+  const TRosterOutput over = m.Roster.EndRound(2000);
+  EXPECT_EQ(SentTo(over, 1), std::vector<std::string>{"round over 0 0 20 0 5 default.map\n"});
+  EXPECT_EQ(over.Log, std::vector<std::string>{"round over 0:0"});
+  const TRosterOutput next = m.Roster.Tick(7000);
+  EXPECT_EQ(next.RoundMap, "canyon.map");
+  const std::vector<std::string> toBob = SentTo(next, 1);
+  ASSERT_GE(toBob.size(), 3u);
+  EXPECT_EQ(toBob[0], "ping 1\n");
+  EXPECT_EQ(toBob[1], "round running 0 0 20 0 0 canyon.map\n");
+  EXPECT_EQ(toBob[2], "player 1 0 0 0 - Bob\n");
 }
 
 }  // namespace

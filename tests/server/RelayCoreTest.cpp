@@ -416,3 +416,26 @@ TEST_F(Relay, AHalfLineAbandonedForMoreThanASecondIsDropped) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the match channel's roster learns from the relay: who holds which
+// slot from where, what each relayed line says of its sender, and a kick.
+TEST_F(Relay, TellsWhoHoldsEachSlotAndWhatItsLinesSay) {
+  EXPECT_EQ(Join(1).Holdings, (std::vector<TSlotHolding>{{1, true, "10.0.0.1", 50000}}));
+  JoinFirst(3);
+  EXPECT_EQ(Say(2, "2/5/6/1/0/1/0/0/").Reports, (std::vector<TSlotReport>{{2, 1, 0}}));
+  EXPECT_TRUE(Say(2, State(3)).Reports.empty());  // not relayed, not reported
+  EXPECT_EQ(Say(3, "f/3/").Holdings, (std::vector<TSlotHolding>{{3, false, "", 0}}));
+  EXPECT_EQ(Core.Disconnect(2).Holdings, (std::vector<TSlotHolding>{{2, false, "", 0}}));
+
+  const TRelayOutput kick = Core.Kick(1);
+  EXPECT_EQ(kick.Close, std::vector<TConnectionId>{1});
+  EXPECT_EQ(kick.Holdings, (std::vector<TSlotHolding>{{1, false, "", 0}}));
+  EXPECT_EQ(kick.PlayerCount, 1);
+  EXPECT_TRUE(Core.Kick(1).Close.empty());
+  EXPECT_TRUE(Core.Kick(3).Close.empty());  // given back by its leave line
+  EXPECT_EQ(Join(5).Holdings, (std::vector<TSlotHolding>{{1, true, "10.0.0.5", 50000}}));
+}
+
+}  // namespace

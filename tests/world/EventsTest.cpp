@@ -10,6 +10,7 @@
 #include "world/GameTick.h"
 #include "world/Keyboard.h"
 #include "world/MapLoader.h"
+#include "world/Round.h"
 
 using namespace worldtest;
 
@@ -41,8 +42,22 @@ TEST(Events, EachRuleNotesWhatHappened) {
        {{K::Hit, 2, 520, 540, 1}}},
       {"the last hit on the local player",
        [](TWorld& w) { w.LocalPlayer().Health = 5; w.Bullets[1] = TBullet{310, 530, 0, DirLeft, 0, 2}; GameTick(w); },
-       {{K::Hit, 1, 310, 530, 2}, {K::Death, 1, 300, 520}}},
+       {{K::Hit, 1, 310, 530, 2}, {K::Death, 1, 300, 520, 2}}},  // by slot 2's bullet
       {"back at the base", [](TWorld& w) { w.LocalPlayer().Health = 0; HalfSecondTick(w); },
+       {{K::Respawn, 1, 0, 0}}},
+      {"a new round, mid-jump and wounded",
+       [](TWorld& w) {
+         KeyDown(w, VkSpace);
+         w.FEvents.Clear();
+         w.LocalPlayer().Health = 40;
+         w.FAmmo = 3;
+         w.FMoney = 50;
+         StartRound(w);
+         EXPECT_EQ(w.LocalPlayer().Health, FullHealth);
+         EXPECT_EQ(w.FAmmo, FullAmmo);
+         EXPECT_EQ(w.FMoney, 0);
+         EXPECT_EQ(w.FJumping, 0);
+       },
        {{K::Respawn, 1, 0, 0}}},
       {"a jump from the floor", [](TWorld& w) { KeyDown(w, VkSpace); }, {{K::Jump, 1, 300, 520}}},
       {"buying inside the base", [](TWorld& w) { w.LocalPlayer().X = 0; w.LocalPlayer().Y = 20; KeyPress(w, 'b'); },
