@@ -4,8 +4,17 @@
 // its first title picture.
 //
 //   relayload --server build/bin/ServerDorvex [--ref build/bin/refrelay]
+//             [--base OTHER/ServerDorvex] [--channel busy]
 //             [--loads 10x10,10x45,64x40] [--seconds 10] [--idle 5] [--repeat 3]
 //             [--client build/bin/ClientDorvex --game game [--client-runs 5]]
+//
+// --base compares with another ServerDorvex (an earlier build, say) in place
+// of the reference relay, started the same way. --channel busy has every
+// sender of ServerDorvex (not of the other relay) also open the match
+// channel, prove its slot, and keep it busy the whole run: a chat line a
+// second (the most the server takes), a ping a second, a new name every 5 s,
+// and an answer to every ping. The CPU per relayed line then includes the
+// channel's.
 //
 // A load "CxR" is C connections of which the first min(C, 10) get slots and
 // send R state lines a second each; all C receive. Those past ten connect
@@ -32,9 +41,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "protocol/Framer.h"
+#include "protocol/MatchCutter.h"
+#include "protocol/MatchLimits.h"
+#include "protocol/MatchLines.h"
 #include "protocol/Messages.h"
 #include "server/RelayCore.h"
 #include "tests/support/ChildProcess.h"
@@ -61,7 +74,8 @@ struct TLoadSpec {
 };
 
 struct TOptions {
-  std::string Server, Ref, Client, Game;
+  std::string Server, Ref, Base, Client, Game;
+  bool BusyChannel = false;
   int Seconds = 10;
   std::vector<TLoadSpec> Loads{{10, 10}, {10, 45}, {64, 40}};
   int IdleSeconds = 5;
@@ -77,6 +91,7 @@ struct TRunFigures {
   double P50Us = 0, P99Us = 0, MaxUs = 0;
   int64_t CpuNs = 0, CpuTicks = 0;
   int64_t HwmKb = 0;
+  int64_t ChannelIn = 0, ChannelOut = 0;  // match-channel lines sent to and read from the server
   // Idle, measured before the first load of a round only.
   int IdleSeconds = 0;
   int64_t IdleCpuNs = 0, IdleCpuTicks = 0, IdleWakeups = 0;
@@ -93,7 +108,46 @@ struct TLoadClient {
   std::vector<int32_t> Expect;       // next sequence number expected, by sender slot
   bool Heard = false;                // a relayed line has come
   bool Told = false;                 // a handshake came after the one awaited (a reader: any)
+  int ChannelFd = -1;                // the match channel, with --channel busy
+  TMatchCutter Cutter;
+  int64_t NextChannelUs = 0;
+  int ChannelBeats = 0;
 };
+
+// Epoll keys past this are match channels.
+constexpr uint64_t ChannelKey = 1000;
+
+int LocalPort(int fd) {
+  sockaddr_in local{};
+  socklen_t size = sizeof local;
+  if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &size) != 0) return 0;
+  return ntohs(local.sin_port);
+}
+
+bool SendLine(int fd, const std::string& line) {
+  return !line.empty() && send(fd, line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT) == ssize_t(line.size());
+}
+
+// Opens the sender's match channel and waits for its welcome; false if none.
+bool OpenChannel(TLoadClient& c, int relayPort) {
+  c.ChannelFd = ConnectLoopback(relayPort + int(MatchPortOffset));
+  if (c.ChannelFd < 0) return false;
+  const THelloLine hello{MatchVersion, c.Slot, LocalPort(c.Fd), "Load " + std::to_string(c.Slot)};
+  if (!SendLine(c.ChannelFd, BuildMatchLine(hello))) return false;
+  timeval tv{0, 100000};
+  setsockopt(c.ChannelFd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+  const int64_t end = MonotonicUs() + WaitMs * 1000;
+  char buffer[4096];
+  while (MonotonicUs() < end) {
+    const ssize_t got = recv(c.ChannelFd, buffer, sizeof buffer, 0);
+    if (got == 0) return false;
+    if (got < 0) continue;
+    for (const std::string& line : c.Cutter.Feed(std::string_view(buffer, std::size_t(got))))
+      if (line.starts_with("welcome ")) return true;
+    if (c.Cutter.Overlong()) return false;
+  }
+  return false;
+}
 
 // Blocking read of the handshake, bounded by WaitMs. The slot, or 0.
 int ReadHandshake(TLoadClient& c) {
@@ -121,6 +175,9 @@ public:
       e.events = EPOLLIN;
       e.data.u64 = i;
       epoll_ctl(FEpoll, EPOLL_CTL_ADD, clients[i]->Fd, &e);
+      if (clients[i]->ChannelFd < 0) continue;
+      e.data.u64 = ChannelKey + i;
+      epoll_ctl(FEpoll, EPOLL_CTL_ADD, clients[i]->ChannelFd, &e);
     }
   }
   ~TLoad() { close(FEpoll); }
@@ -157,6 +214,7 @@ public:
       c.Seq = 0;
       c.Expect.assign(MaxSlot + 1, 0);
       c.NextSendUs = start + period * int64_t(i) / int64_t(FSenders);
+      c.NextChannelUs = start + 1000000 * int64_t(i) / int64_t(FSenders);
     }
     FFigures = &f;
     FPeriodUs = period;
@@ -169,6 +227,9 @@ public:
           auto& c = *FClients[i];
           if (c.NextSendUs <= now) Send(c, now);
           next = std::min(next, c.NextSendUs);
+          if (c.ChannelFd < 0) continue;
+          if (c.NextChannelUs <= now) Chatter(c);
+          next = std::min(next, c.NextChannelUs);
         }
       } else if (Complete()) {
         break;
@@ -200,6 +261,31 @@ private:
     if (c.NextSendUs < now - 100000) c.NextSendUs = now;
   }
 
+  // A second's worth of what a busy player says on the channel.
+  void Chatter(TLoadClient& c) {
+    const int beat = c.ChannelBeats++;
+    std::string lines = BuildMatchLine(TSayLine{TChatTo::All, "load line " + std::to_string(beat)}) +
+                        BuildMatchLine(TPingLine{uint32_t(beat)});
+    if (beat % 5 == 0) lines += BuildMatchLine(TSetNameLine{"Load " + std::to_string(c.Slot) + "." + std::to_string(beat)});
+    if (SendLine(c.ChannelFd, lines)) FFigures->ChannelIn += 2 + (beat % 5 == 0);
+    c.NextChannelUs += 1000000;
+  }
+
+  void ReceiveChannel(TLoadClient& c) {
+    char buffer[16384];
+    const ssize_t got = recv(c.ChannelFd, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (got <= 0) return;
+    for (const std::string& line : c.Cutter.Feed(std::string_view(buffer, std::size_t(got)))) {
+      if (FFigures) ++FFigures->ChannelOut;
+      const auto parsed = ParseMatchServerLine(line);
+      if (!parsed) continue;
+      if (const auto* ping = std::get_if<TPingLine>(&*parsed)) {
+        SendLine(c.ChannelFd, BuildMatchLine(TPongLine{ping->Token}));
+        if (FFigures) ++FFigures->ChannelIn;
+      }
+    }
+  }
+
   bool Complete() const {
     for (const auto& r : FClients)
       for (std::size_t i = 0; i < FSenders; ++i) {
@@ -210,9 +296,13 @@ private:
   }
 
   void Poll(int timeoutMs) {
-    epoll_event events[MaxConnections];
-    const int n = epoll_wait(FEpoll, events, MaxConnections, timeoutMs);
-    for (int i = 0; i < n; ++i) Receive(*FClients[events[i].data.u64]);
+    epoll_event events[2 * MaxConnections];
+    const int n = epoll_wait(FEpoll, events, 2 * MaxConnections, timeoutMs);
+    for (int i = 0; i < n; ++i) {
+      const uint64_t key = events[i].data.u64;
+      if (key >= ChannelKey) ReceiveChannel(*FClients[key - ChannelKey]);
+      else Receive(*FClients[key]);
+    }
   }
 
   void Receive(TLoadClient& c) {
@@ -256,6 +346,7 @@ struct TRelay {
   std::string Name;
   std::string Program;  // absolute
   bool IsServer = false;  // ServerDorvex, started as the tests start it; else the reference
+  bool BusyChannel = false;  // its senders keep the match channel busy
 };
 
 // One load on a fresh relay; with idleSeconds > 0, an idle stretch first.
@@ -280,7 +371,10 @@ TRunFigures MeasureLoad(const TRelay& relayProgram, const TLoadSpec& load, const
   struct TCloser {
     std::vector<std::unique_ptr<TLoadClient>>& Clients;
     ~TCloser() {
-      for (auto& c : Clients) close(c->Fd);
+      for (auto& c : Clients) {
+        close(c->Fd);
+        if (c->ChannelFd >= 0) close(c->ChannelFd);
+      }
     }
   } closer{clients};
   for (int i = 0; i < load.Connections; ++i) {
@@ -293,6 +387,8 @@ TRunFigures MeasureLoad(const TRelay& relayProgram, const TLoadSpec& load, const
       if (c->Slot == 0) return fail("sender " + std::to_string(i + 1) + " got no slot");
       for (const auto& other : clients)
         if (other->Slot == c->Slot) return fail("slot " + std::to_string(c->Slot) + " given twice");
+      if (relayProgram.BusyChannel && !OpenChannel(*c, port))
+        return fail("sender " + std::to_string(i + 1) + " got no welcome on the match channel");
     }
     clients.push_back(std::move(c));
   }
@@ -353,6 +449,7 @@ void PrintHeading() {
   std::printf("%-13s %6s %7s %9s %10s %6s %5s %8s %8s %8s %9s %6s %11s %9s\n", "relay", "load", "sent",
               "expected", "delivered", "order", "alien", "p50 us", "p99 us", "max us", "cpu ms", "ticks",
               "cpu ns/line", "VmHWM kB");
+  std::printf("%-13s (channel: lines to the server / from it)\n", "");
 }
 
 void PrintRun(const std::string& relay, const TRunFigures& f) {
@@ -365,6 +462,9 @@ void PrintRun(const std::string& relay, const TRunFigures& f) {
               relay.c_str(), f.Load.Name().c_str(), (long long)f.Sent, (long long)f.Expected,
               (long long)f.Delivered, (long long)f.OutOfOrder, (long long)f.Foreign, f.P50Us, f.P99Us, f.MaxUs,
               double(f.CpuNs) / 1e6, (long long)f.CpuTicks, f.CpuNsPerLine(), (long long)f.HwmKb);
+  if (f.ChannelIn > 0 || f.ChannelOut > 0)
+    std::printf("%-13s %6s channel %lld / %lld\n", relay.c_str(), f.Load.Name().c_str(), (long long)f.ChannelIn,
+                (long long)f.ChannelOut);
   std::fflush(stdout);
 }
 
@@ -397,6 +497,11 @@ std::optional<TOptions> ParseOptions(int argc, char** argv) {
     const std::string key = argv[i], value = argv[i + 1];
     if (key == "--server") o.Server = value;
     else if (key == "--ref") o.Ref = value;
+    else if (key == "--base") o.Base = value;
+    else if (key == "--channel") {
+      if (value != "busy") return std::nullopt;
+      o.BusyChannel = true;
+    }
     else if (key == "--client") o.Client = value;
     else if (key == "--game") o.Game = value;
     else if (key == "--seconds") o.Seconds = std::clamp(std::atoi(value.c_str()), 1, 300);
@@ -425,8 +530,11 @@ int main(int argc, char** argv) {
   const auto options = ParseOptions(argc, argv);
   if (!options) {
     std::fprintf(stderr,
-                 "usage: relayload --server PATH [--ref PATH] [--loads CxR,...] [--seconds N] [--idle N]\n"
+                 "usage: relayload --server PATH [--ref PATH | --base PATH] [--channel busy]\n"
+                 "                 [--loads CxR,...] [--seconds N] [--idle N]\n"
                  "                 [--repeat N] [--client PATH --game DIR [--client-runs N]]\n"
+                 "  --base    another ServerDorvex to compare with, in place of the reference relay\n"
+                 "  --channel busy: --server's senders keep the match channel busy\n"
                  "  --loads   default 10x10,10x45,64x40: C connections (2..64), the first ten of\n"
                  "            which send R lines/s (1..1000); all of them receive\n"
                  "  --idle    seconds idle before each round's first load (0: none)\n");
@@ -436,8 +544,11 @@ int main(int argc, char** argv) {
   bool ok = true;
 
   if (!o.Server.empty()) {
-    const TRelay relays[2] = {{"ServerDorvex", std::filesystem::absolute(o.Server).string(), true},
-                              {"refrelay", std::filesystem::absolute(o.Ref).string(), false}};
+    const TRelay relays[2] = {
+        {o.BusyChannel ? "ServerD+chan" : "ServerDorvex", std::filesystem::absolute(o.Server).string(), true,
+         o.BusyChannel},
+        o.Base.empty() ? TRelay{"refrelay", std::filesystem::absolute(o.Ref).string(), false, false}
+                       : TRelay{"base", std::filesystem::absolute(o.Base).string(), true, false}};
     // [relay][round][load]; relay 0 is ServerDorvex, 1 the reference.
     std::vector<std::vector<TRunFigures>> figures[2];
     for (int round = 0; round < o.Repeat; ++round) {
@@ -456,7 +567,8 @@ int main(int argc, char** argv) {
       }
     }
 
-    std::printf("\n== medians over %d rounds: ServerDorvex | refrelay | ratio ==\n", o.Repeat);
+    std::printf("\n== medians over %d rounds: %s | %s | ratio ==\n", o.Repeat, relays[0].Name.c_str(),
+                relays[1].Name.c_str());
     for (std::size_t l = 0; l < o.Loads.size(); ++l) {
       std::vector<double> p99[2], cpu[2], hwm[2];
       for (int relay = 0; relay < 2; ++relay)
