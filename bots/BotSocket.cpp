@@ -89,6 +89,13 @@ std::optional<std::size_t> TSocketLink::Receive(std::span<char> buffer) {
 
 void TSocketLink::ShutdownWrite() { shutdown(FFd, SHUT_WR); }
 
+uint16_t TSocketLink::LocalPort() const {
+  sockaddr_in own{};
+  socklen_t length = sizeof own;
+  if (getsockname(FFd, reinterpret_cast<sockaddr*>(&own), &length) != 0 || own.sin_family != AF_INET) return 0;
+  return ntohs(own.sin_port);
+}
+
 std::unique_ptr<TBotLink> TSocketNet::Connect(uint32_t address, uint16_t port, int timeoutMs, std::string* error) {
   const int fd = ConnectTcp(address, port, timeoutMs, error);
   if (fd < 0) return nullptr;

@@ -23,6 +23,7 @@ public:
   std::optional<std::size_t> SendSome(std::string_view bytes) override;
   std::optional<std::size_t> Receive(std::span<char> buffer) override;
   void ShutdownWrite() override;
+  uint16_t LocalPort() const override;
   int Fd() const { return FFd; }
 
 private:

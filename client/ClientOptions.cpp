@@ -1,5 +1,7 @@
 #include "client/ClientOptions.h"
 
+#include "protocol/MatchText.h"
+
 TCommandLine ClientCommandLine(TClientOptions& options) {
   TCommandLine line("ClientDorvex");
   line.Switch("--windowed", "an 800x600 window instead of the full screen", &options.Windowed);
@@ -17,6 +19,12 @@ TCommandLine ClientCommandLine(TClientOptions& options) {
                 if (mode == "screen") options.Frames = TFramePacing::Screen;
                 else if (mode == "tick") options.Frames = TFramePacing::Tick;
                 else return "screen or tick";
+                return std::nullopt;
+              });
+  line.Valued("--name", "NAME", "the name the others see (the lobby offers it; default: the one used last)",
+              [&options](const std::string& name) -> std::optional<std::string> {
+                if (const auto refusal = NameRefusal(name)) return "a valid name (" + std::string(*refusal) + ")";
+                options.Name = name;
                 return std::nullopt;
               });
   line.Switch("--mute", "no sound this time (M in the game turns it on or off for good)", &options.Mute);

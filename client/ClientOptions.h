@@ -20,6 +20,7 @@ struct TClientOptions {
   TScaleMode Scale = TScaleMode::Fit;  // how the 800x600 picture fills the window
   bool Mute = false;     // no sound this time, and the device left alone
   TFramePacing Frames = TFramePacing::Screen;  // --frames
+  std::string Name;      // --name: the lobby's name this time, UTF-8, a valid name or ""
   bool Help = false;     // --help: the usage, and end
   bool Version = false;  // --version: the version, and end
 };

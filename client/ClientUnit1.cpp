@@ -1,6 +1,7 @@
 #include "client/ClientUnit1.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QScreen>
 
 #include <chrono>
@@ -12,14 +13,18 @@
 
 #include "client/KeyMap.h"
 #include "client/display/MapPicture.h"
+#include "client/display/MatchOverlay.h"
+#include "client/display/NameTags.h"
 #include "client/lobby/Unit2.h"
 #include "world/Keyboard.h"
 #include "world/MapLoader.h"
 #include "world/GameTick.h"
+#include "world/Round.h"
 #include "world/Ticks.h"
 #include "platform/Cp1251.h"
 #include "platform/GameData.h"
 #include "platform/Reporter.h"
+#include "protocol/MatchLimits.h"
 #include "protocol/Messages.h"
 
 namespace {
@@ -27,6 +32,40 @@ namespace {
 void ReportSound(const std::string& line) { std::fprintf(stderr, "ClientDorvex: %s\n", line.c_str()); }
 
 constexpr int64_t TickUs = int64_t{TickMs} * 1000;
+
+// T and Y, or the letters on those keys of a Russian layout, open the chat.
+TChatKey ChatKeyOf(int key, const QString& text) {
+  switch (key) {
+    case Qt::Key_Escape: return TChatKey::Escape;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return TChatKey::Enter;
+    case Qt::Key_Backspace: return TChatKey::Backspace;
+    case Qt::Key_T: return TChatKey::OpenAll;
+    case Qt::Key_Y: return TChatKey::OpenTeam;
+    default: break;
+  }
+  if (text.compare(QString::fromUtf8("е"), Qt::CaseInsensitive) == 0) return TChatKey::OpenAll;
+  if (text.compare(QString::fromUtf8("н"), Qt::CaseInsensitive) == 0) return TChatKey::OpenTeam;
+  return TChatKey::Other;
+}
+
+// The notice line, worded for the player.
+QString NoticeText(const TMatchNotice& notice) {
+  const QString reason = QString::fromStdString(notice.Reason);
+  switch (notice.Kind) {
+    case TMatchNoticeKind::NoChannel: return TForm1::tr("На этом сервере нет имён и счёта");
+    case TMatchNoticeKind::Lost: return TForm1::tr("Связь для имён и счёта потеряна");
+    case TMatchNoticeKind::Denied:
+      return notice.What == TDeniedWhat::Name ? TForm1::tr("Имя не изменено: %1").arg(reason)
+                                              : TForm1::tr("Сообщение не отправлено: %1").arg(reason);
+    case TMatchNoticeKind::Closed: break;
+  }
+  switch (notice.Code) {
+    case TCloseCode::Kicked: return TForm1::tr("Хозяин сервера удалил вас из игры: %1").arg(reason);
+    case TCloseCode::Shutdown: return TForm1::tr("Сервер закрывается: %1").arg(reason);
+    default: return TForm1::tr("Сервер закрыл имена и счёт: %1").arg(reason);
+  }
+}
 
 }  // namespace
 
@@ -47,6 +86,7 @@ TForm1::TForm1(TErrorReporter& reporter, QImage title1, const TClientOptions& op
             return FSoundOutput.Rate();
           },
           ReportSound),
+      FMatchChannel(FMatchView, [this] { return NowMs(); }),
       FPresenter(*this, FDisplay, options.Scale),
       FReporter(reporter),
       FTitle1(std::move(title1)),
@@ -61,6 +101,7 @@ TForm1::TForm1(TErrorReporter& reporter, QImage title1, const TClientOptions& op
 
   FLobby = new TForm2(*FWorld, FSession, ClientSocket1, reporter, &FImages.ImageBuf, this);
   ClientSocket1.SetLobby(FLobby);
+  FLobby->EditName->setText(QString::fromStdString(options.Name));
   FShowLobby = [](TForm2& lobby) { lobby.exec(); };
 
   Timer1.setInterval(HalfSecondMs);
@@ -81,6 +122,7 @@ TForm1::TForm1(TErrorReporter& reporter, QImage title1, const TClientOptions& op
   FDisplay.FOnPresent = [this] { FPresenter.Present(); };
   ClientSocket1.FOnRead = [this] { TakeEvents(); };
   FSoundOutput.FOnFailed = [this] { FSoundSwitch.DeviceFailed(); };
+  FMatchChannel.FOnOutput = [this](const TMatchOutput& output) { TakeMatchOutput(output); };
 }
 
 TForm1::~TForm1() { FormDestroy(); }
@@ -113,6 +155,7 @@ void TForm1::Timer4Timer() {
 void TForm1::NewGameDlg() {
   FSession.FGameRunning = 0;
   Timer3.stop();
+  FMatchChannel.Close();
   FShowLobby(*FLobby);
   // The player left the lobby with Escape or its close; it has said goodbye to the server.
   if (FLobby->result() == TForm2::QuitResult) {
@@ -127,6 +170,7 @@ void TForm1::NewGameDlg() {
   activateWindow();
   // Nothing of an earlier game slides or eases into this one.
   FMotion = TFrameMotion();
+  StartMatch();
   Render();
   StartFrames();
 }
@@ -158,7 +202,44 @@ void TForm1::LoadAnnouncedMap() {
   });
 }
 
+void TForm1::StartMatch() {
+  FChat = TChatInput();
+  FTabHeld = false;
+  FMatchView = TMatchView();
+  const std::optional<TClientConnection::TEnds> relay = ClientSocket1.Ends();
+  if (!relay) return;
+  FMatchView.Begin(FWorld->FMySlot, FLobby->PlayerName(), relay->LocalPort, Cp1251ToUtf8(FWorld->FMapName));
+  if (relay->ServerPort > 65535 - MatchPortOffset) {
+    FMatchView.Lost(NowMs());
+    return;
+  }
+  FMatchChannel.Open(relay->Server, quint16(relay->ServerPort + MatchPortOffset));
+}
+
+void TForm1::TakeMatchOutput(const TMatchOutput& output) {
+  if (output.LoadMap) LoadRoundMap(*output.LoadMap);
+  if (!output.StartRound) return;
+  StartRound(*FWorld);
+  // The own soldier is at its base at once, not sliding there.
+  FMotion = TFrameMotion();
+  TakeEvents();
+  Render();
+}
+
+void TForm1::LoadRoundMap(const std::string& name) {
+  const std::string cp1251 = Utf8ToCp1251(name);
+  // Not in maps/: this round is played on the map there is.
+  if (!AnnouncedMapFile(cp1251, FSession.DataDir())) return;
+  FWorld->FMapName = cp1251;
+  // A map only ever opens cells of the grids: the new one starts from solid ground.
+  FWorld->FPassable = TGrid();
+  FWorld->FLadder = TGrid();
+  LoadAnnouncedMap();
+}
+
 void TForm1::TakeEvents() {
+  for (const TGameEvent& event : FWorld->FEvents)
+    if (event.Kind == TEventKind::Death) FMatchChannel.Send(FMatchView.OwnDeath(event.Shooter).Send);
   const TPlayerState& me = FWorld->LocalPlayer();
   FSound.Take(FWorld->FEvents, TListener{FWorld->FMySlot, me.X});
   if (FSound.Mixer().ActiveVoices() > 0) FSoundOutput.Wake();
@@ -200,6 +281,7 @@ void TForm1::Render() {
   if (FSession.FGameRunning != 1) return;
   if (FFrames == TFramePacing::Tick) {
     ::Render(FDisplay, *FWorld);
+    ShowMatch(nullptr);
     return;
   }
   DrawFrame();
@@ -208,10 +290,20 @@ void TForm1::Render() {
 void TForm1::DrawFrame() {
   FMotion.Prepare(*FWorld, TickFraction(SinceTickUs()));
   ::Render(FDisplay, *FWorld, &FMotion);
+  ShowMatch(&FMotion);
+}
+
+void TForm1::ShowMatch(const TFrameMotion* motion) {
+  const int64_t now = NowMs();
+  FScene = BuildScene(FMatchView, now, FTabHeld, FChat);
+  if (const std::optional<TMatchNotice> notice = FMatchView.Notice(now))
+    FScene.Notice = NoticeText(*notice).toStdString();
+  FPresenter.SetOverlay(FScene, PlaceNameTags(*FWorld, FScene.Names, FScene.OwnSlot, motion, NameTagWidth));
 }
 
 void TForm1::FormKeyDown(uint16_t key) {
   if (KeyDown(*FWorld, key) == TKeyDownResult::Leave) {
+    FMatchChannel.Close();
     ClientSocket1.SendToDisconnect();
     Timer3.stop();
     close();
@@ -229,6 +321,8 @@ void TForm1::FormKeyPress(uint8_t character) {
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
   if (FFrameProbe && !event->isAutoRepeat()) ReportProbe("key");
+  if (TypeChat(*event)) return;
+  if (event->key() == Qt::Key_Tab) FTabHeld = true;
   ApplyKeyStep(FKeyFilter.Press(event->key(), event->timestamp()));
   // M is no rule's key; held down it toggles once.
   if (event->key() == Qt::Key_M && !event->isAutoRepeat()) FSoundSwitch.Toggle(FSession.FBaseDir);
@@ -242,9 +336,32 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 }
 
 void TForm1::keyReleaseEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Tab && !event->isAutoRepeat()) {
+    FTabHeld = false;
+    Render();
+  }
+  // Keys held while typing were let go of when it began.
+  if (FChat.Open()) return;
   // Only keys the rules know have a key-up to hold back.
   if (!VirtualKeyOf(event->key())) return;
   ApplyKeyStep(FKeyFilter.Release(event->key(), event->timestamp(), event->isAutoRepeat()));
+}
+
+bool TForm1::TypeChat(const QKeyEvent& event) {
+  // The chat opens only where a channel took the hello: elsewhere nobody would read it.
+  if (!FChat.Open() && !FMatchView.Welcomed()) return false;
+  const TChatStep step = FChat.Key(ChatKeyOf(event.key(), event.text()), event.text().toStdString());
+  if (!step.Taken) return false;
+  if (step.Started) LetGoOfKeys();
+  if (step.Send) FMatchChannel.Send(FMatchView.Say(*step.Send).Send);
+  Render();
+  return true;
+}
+
+void TForm1::LetGoOfKeys() {
+  FReleaseTimer.stop();
+  FKeyFilter = TKeyRepeatFilter();
+  for (const uint16_t key : {VkLeft, VkRight, VkUp, VkDown, VkEnter}) KeyUp(*FWorld, key);
 }
 
 void TForm1::ApplyKeyStep(const TKeyRepeatFilter::TStep& step) {

@@ -18,7 +18,11 @@
 #include "client/display/PreparingMaps.h"
 #include "client/display/Render.h"
 #include "client/display/WindowPresenter.h"
+#include "client/match/ChatInput.h"
+#include "client/match/MatchScene.h"
+#include "client/match/MatchView.h"
 #include "client/net/ClientConnection.h"
+#include "client/net/MatchChannel.h"
 #include "client/sound/GameSound.h"
 #include "client/sound/SoundOutput.h"
 #include "client/sound/SoundSwitch.h"
@@ -66,6 +70,11 @@ public:
   TGameSound FSound;               // the effects and their mix
   TSoundOutput FSoundOutput;       // the sound device, fed from FSound
   TSoundSwitch FSoundSwitch;       // --mute, the remembered choice and the M key over both
+  TMatchView FMatchView;           // names, scores, feed, chat and rounds from the match channel
+  TMatchChannel FMatchChannel;     // the match channel beside ClientSocket1, feeding FMatchView
+  TChatInput FChat;                // the chat line being typed; while open no key reaches the rules
+  bool FTabHeld = false;           // Tab is down: the scoreboard shows
+  TMatchScene FScene;              // the match overlay's content as the last frame built it
 
   // Where the picture goes in the window, in device pixels.
   const TPresentLayout& Layout() const { return FPresenter.Layout(); }
@@ -75,10 +84,26 @@ protected:
   void keyReleaseEvent(QKeyEvent* event) override;  // to FormKeyUp, through FKeyFilter
   void paintEvent(QPaintEvent* event) override;     // to FPresenter
   void resizeEvent(QResizeEvent* event) override;   // to FPresenter
+  // Tab is the scoreboard's key here: no focus moves between widgets.
+  bool focusNextPrevChild(bool) override { return false; }
 
 private:
   void LoadAnnouncedMap();  // maps/ + FMapName, when that file exists
-  void TakeEvents();        // the world's events since the last call, to FSound
+  // With a slot: the match channel opened beside the relay connection.
+  void StartMatch();
+  // What the match view asks of the game: the round's map, a new round.
+  void TakeMatchOutput(const TMatchOutput& output);
+  // A round's map (UTF-8) in place of this one, when maps/ has it.
+  void LoadRoundMap(const std::string& name);
+  // The key as the chat's, while typing or when it opens the chat: true if
+  // it was the chat's, and then nothing else sees it.
+  bool TypeChat(const QKeyEvent& event);
+  void LetGoOfKeys();       // typing began: the held keys released, so the soldier stops
+  // The frame's match scene, with the names placed where the frame drew the
+  // soldiers, to the presenter's overlay.
+  void ShowMatch(const TFrameMotion* motion);
+  int64_t NowMs() const { return NowUs() / 1000; }
+  void TakeEvents();        // the world's events since the last call to FSound; the own death to the match channel
   void ApplyKeyStep(const TKeyRepeatFilter::TStep& step);  // FKeyFilter's answer: the timer, a key-up
   void ReportFirstPaint();  // the start-up probe's line
   void ReportProbe(const char* what);  // the frame probe's line: what, then the time

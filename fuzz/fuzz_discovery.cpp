@@ -1,6 +1,6 @@
 // The discovery port: any datagram, from any address, at any time. The
 // parsers accept exactly what the builders make, and the responder answers
-// only queries, in their size, within each address's share.
+// only queries, in their size and version, within each address's share.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const TDiscoveryLimits limits{in.ConsumeIntegralInRange<int64_t>(1, 8), in.ConsumeIntegralInRange<int64_t>(1, 8),
                                 in.ConsumeIntegralInRange<std::size_t>(1, 8)};
   TDiscoveryResponder responder(limits);
-  const TDiscoveryFacts facts{0x0A000001, 7771, in.ConsumeRandomLengthString(100), in.ConsumeIntegral<uint16_t>()};
+  const TDiscoveryFacts facts{0x0A000001, 7771, in.ConsumeRandomLengthString(100), in.ConsumeIntegral<uint16_t>(),
+                              in.ConsumeIntegral<uint16_t>()};
   int64_t now = 0;
   int64_t forward = 0;                   // all the steps forward of the clock
   std::map<uint32_t, int64_t> answered;  // per address since the start
@@ -47,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     forward += std::max<int64_t>(step, 0);
     const uint32_t from = in.ConsumeIntegralInRange<uint32_t>(0, 12);
     const uint16_t port = in.ConsumeIntegral<uint16_t>();
-    std::string datagram = in.ConsumeBool() ? BuildDiscoveryQuery({in.ConsumeIntegral<uint32_t>()})
+    const uint8_t version = in.ConsumeBool() ? DiscoveryVersion : DiscoveryVersionMatchPort;
+    std::string datagram = in.ConsumeBool() ? BuildDiscoveryQuery({in.ConsumeIntegral<uint32_t>(), version})
                                             : in.ConsumeRandomLengthString(120);
     if (!datagram.empty() && in.ConsumeBool()) datagram[in.ConsumeIntegralInRange<std::size_t>(0, datagram.size() - 1)] ^= 1;
     CheckParsers(datagram);
@@ -60,6 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(answer->size() <= datagram.size());
     const auto parsed = ParseDiscoveryAnswer(*answer);
     FUZZ_CHECK(parsed && parsed->Nonce == query->Nonce && parsed->Port == facts.Port);
+    FUZZ_CHECK(parsed->Version == query->Version);
+    FUZZ_CHECK(parsed->MatchPort == (query->Version == DiscoveryVersionMatchPort ? facts.MatchPort : 0));
     // No address gets more than its burst and its rate over the time the
     // clock ran forward; being forgotten and remembered again gains nothing.
     FUZZ_CHECK(++answered[from] <= limits.Burst + forward * limits.AnswersPerSecond / 1000);

@@ -16,7 +16,8 @@ std::optional<std::string> TDiscoveryResponder::Answer(std::string_view datagram
   TSource* source = SourceFor(fromAddress, nowMs);
   if (!source || !source->Answers.TryTake()) return std::nullopt;
   const auto players = static_cast<uint8_t>(std::min<std::size_t>(facts.Players, 255));
-  return BuildDiscoveryAnswer({query->Nonce, facts.Address, facts.Port, players, facts.MapName});
+  return BuildDiscoveryAnswer(
+      {query->Nonce, facts.Address, facts.Port, players, facts.MapName, query->Version, facts.MatchPort});
 }
 
 void TDiscoveryResponder::Refill(TSource& source, int64_t nowMs) const {

@@ -20,6 +20,7 @@ struct TDiscoveryFacts {
   uint16_t Port = 0;        // the TCP port it listens on
   std::string MapName;      // the announced map, cp1251
   std::size_t Players = 0;  // open connections; above 255 the answer says 255
+  uint16_t MatchPort = 0;   // the match channel's TCP port, 0 when it is not listening
 };
 
 struct TDiscoveryLimits {
@@ -32,7 +33,8 @@ class TDiscoveryResponder {
 public:
   explicit TDiscoveryResponder(TDiscoveryLimits limits = {}) : FLimits(limits) {}
 
-  // The answer to send back to fromAddress:fromPort, or none: not a query,
+  // The answer to send back to fromAddress:fromPort, in the query's version
+  // (only version 2 tells the match channel's port), or none: not a query,
   // sent from a system port (below 1024: no lobby, and an answer there could
   // only feed some other service), or that address has had its share. A new
   // address finds no room while every remembered one is still being limited,

@@ -192,18 +192,27 @@ void TRelayServer::ArmExpiry() {
 }
 
 void TRelayServer::Apply() {
+  FApplying = true;
   ApplyOutput();
-  // A send that failed stands for the connection's disconnect event, which
-  // comes after the event whose output was being carried out.
-  while (!FFailed.empty()) {
-    const TConnectionId id = FFailed.front();
-    FFailed.erase(FFailed.begin());
-    if (!FPeers.count(id)) continue;  // the core has closed it meanwhile
-    CloseSocket(id);
+  // A send that failed stands for the connection's disconnect event, and a
+  // kick asked for meanwhile for the host's act: both come after the event
+  // whose output was being carried out.
+  while (!FFailed.empty() || !FKicks.empty()) {
     FOut.Clear();
-    FCore.Disconnect(id, FOut);
+    if (!FFailed.empty()) {
+      const TConnectionId id = FFailed.front();
+      FFailed.erase(FFailed.begin());
+      if (!FPeers.count(id)) continue;  // the core has closed it meanwhile
+      CloseSocket(id);
+      FCore.Disconnect(id, FOut);
+    } else {
+      const int slot = FKicks.front();
+      FKicks.erase(FKicks.begin());
+      FCore.Kick(slot, FOut);
+    }
     ApplyOutput();
   }
+  FApplying = false;
 }
 
 void TRelayServer::ApplyOutput() {
@@ -212,6 +221,15 @@ void TRelayServer::ApplyOutput() {
   if (FOnLog)
     for (const auto& line : FOut.Log) FOnLog(line);
   if (FOut.PlayerCount && FOnPlayerCount) FOnPlayerCount(*FOut.PlayerCount);
+  if (FOnSlots && (!FOut.Holdings.empty() || !FOut.Reports.empty())) FOnSlots(FOut);
+}
+
+void TRelayServer::Kick(int slot) {
+  FKicks.push_back(slot);
+  if (FApplying) return;
+  FOut.Clear();
+  Apply();
+  ArmExpiry();
 }
 
 void TRelayServer::Send(TConnectionId to, std::string_view message) {

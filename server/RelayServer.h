@@ -44,8 +44,15 @@ public:
   bool Listen(quint16 port, QString* error);
   quint16 Port() const { return FPort; }
 
+  // The host removes the player on the slot (TRelayCore::Kick). Asked for
+  // while an output is being carried out, it follows that output.
+  void Kick(int slot);
+
   std::function<void(const std::string&)> FOnLog;  // one line per event
   std::function<void(int)> FOnPlayerCount;
+  // After an event's sends, when it held, freed or reported a slot: for the
+  // match channel's roster.
+  std::function<void(const TRelayOutput&)> FOnSlots;
 
 private:
   struct TPeer {
@@ -59,7 +66,8 @@ private:
   void ServerSocket1ClientRead(TConnectionId id);
   void ServerSocket1ClientDisconnect(TConnectionId id);
   void Expire();
-  // Carries out FOut, then the disconnects its failed sends queued, each in turn.
+  // Carries out FOut, then the disconnects its failed sends and the kicks it
+  // led to, each in turn.
   void Apply();
   void ApplyOutput();
   void Send(TConnectionId to, std::string_view message);
@@ -79,6 +87,8 @@ private:
   TConnectionId FNextId = 1;
   TRelayOutput FOut;                  // reused for every event
   std::vector<TConnectionId> FFailed;  // disconnects waiting for the current Apply to end
+  std::vector<int> FKicks;             // kicks waiting for the current Apply to end
+  bool FApplying = false;
   std::array<char, ReadBufferSize> FReadBuffer{};
   QElapsedTimer FClock;
   QTimer FExpiry;

@@ -5,12 +5,14 @@
 
 #include "platform/CommandLine.h"
 #include "protocol/Limits.h"
+#include "server/MatchRoster.h"
 
 struct TServerOptions {
   bool Headless = false;
-  uint16_t Port = DefaultPort;  // 0 lets the system choose (tests)
-  std::string Map;       // bare file name in maps/, UTF-8; empty = "default.map"
+  uint16_t Port = DefaultPort;  // 0 lets the system choose (tests); the match channel takes Port + 1
+  std::string Map;       // bare file name in maps/, UTF-8; empty = "default.map"; the first round's map
   bool Discovery = true; // answer LAN searches on UDP DiscoveryPort
+  TRoundRules Round;     // --score-limit, --time-limit
 };
 
 // The options, each writing into `options`, which must outlive it.

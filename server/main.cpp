@@ -17,9 +17,13 @@
 #include "platform/MessageBoxReporter.h"
 #include "platform/QuitSignals.h"
 #include "platform/SystemInterfaces.h"
+#include "protocol/MatchLimits.h"
 #include "server/DiscoverySocket.h"
 #include "server/ListeningLine.h"
 #include "server/MapList.h"
+#include "server/MatchLink.h"
+#include "server/MatchRoster.h"
+#include "server/MatchServer.h"
 #include "server/RelayServer.h"
 #include "server/ServerOptions.h"
 #include "server/ServerUnit1.h"
@@ -49,21 +53,37 @@ std::unique_ptr<TDiscoverySocket> OpenDiscovery(const TServerOptions& options,
   return nullptr;
 }
 
-// The relay with its log on stdout, as both modes run it.
+// The relay and the match channel beside it, with their log on stdout, as
+// both modes run them.
 class TLoggedRelay {
 public:
-  explicit TLoggedRelay(TRelayCore& core) : FServer(core), FCore(core) {
+  TLoggedRelay(TRelayCore& core, TMatchRoster& roster) : FServer(core), FMatch(roster), FCore(core) {
     // A log reader that has gone away must not end the server.
     signal(SIGPIPE, SIG_IGN);
     FServer.FOnLog = [this](const std::string& line) { FLog.Write(line); };
+    FMatch.FOnLog = [this](const std::string& line) { FLog.Write(line); };
+    LinkMatchToRelay(FMatch, FServer, core);
+  }
+
+  // The match channel on the relay's port + 1, once the relay listens. A
+  // port that cannot be had costs the channel only: the relay plays on.
+  void ListenMatch() {
+    const int port = FServer.Port() + MatchPortOffset;
+    QString error = "no port above 65535";
+    if (port <= 65535 && FMatch.Listen(quint16(port), &error))
+      FMatchLine = "match channel on port " + std::to_string(port);
+    else
+      FMatchLine = "match channel off: cannot listen on port " + std::to_string(port) + ": " + error.toStdString();
   }
 
   // Where it listens, for whoever waits for that line: the first address,
-  // then the others on lines the readers of the first one skip; the map.
+  // then the others on lines the readers of the first one skip; the match
+  // channel; the map.
   void LogListening(const std::vector<TIPv4>& addresses) {
     FLog.Write(ListeningLine(FormatIPv4(addresses.front()), FServer.Port()));
     for (std::size_t i = 1; i < addresses.size(); ++i)
       FLog.Write("also " + ListeningLine(FormatIPv4(addresses[i]), FServer.Port()));
+    FLog.Write(FMatchLine);
     FLog.Write("map " + Cp1251ToUtf8(FCore.MapName()));
   }
 
@@ -75,14 +95,17 @@ public:
   }
 
   TRelayServer& Server() { return FServer; }
+  TMatchServer& Match() { return FMatch; }
 
 private:
-  TStdoutLog FLog;  // outlives the relay, which logs to it
+  TStdoutLog FLog;  // outlives the relay and the channel, which log to it
   TRelayServer FServer;
+  TMatchServer FMatch;
   const TRelayCore& FCore;
+  std::string FMatchLine;
 };
 
-int RunHeadless(int argc, char** argv, const TServerOptions& options, TRelayCore& core) {
+int RunHeadless(int argc, char** argv, const TServerOptions& options, TRelayCore& core, TMatchRoster& roster) {
   // Qt's own poll() loop rather than GLib's: both make the same system calls
   // per wake-up (one poll, then the relay's epoll_wait, recv and sends), but
   // GLib's prepare/check/dispatch rounds cost about 5% more CPU per relayed
@@ -91,7 +114,7 @@ int RunHeadless(int argc, char** argv, const TServerOptions& options, TRelayCore
   qputenv("QT_NO_GLIB", "1");
   QCoreApplication app(argc, argv);
   QuitOnSignals(app);
-  TLoggedRelay relay(core);
+  TLoggedRelay relay(core, roster);
   TRelayServer& server = relay.Server();
   const std::filesystem::path baseDir = std::filesystem::current_path();
 
@@ -101,11 +124,13 @@ int RunHeadless(int argc, char** argv, const TServerOptions& options, TRelayCore
               << error.toStdString() << std::endl;
     return 1;
   }
+  relay.ListenMatch();
   const std::vector<TIPv4> addresses = LanAddresses(SystemNetInterfaces());
   const std::string address = FormatIPv4(addresses.front());
   // Before the listening line, so whoever waits for that line can search at once.
   const auto discovery = OpenDiscovery(options, [&] {
-    return TDiscoveryFacts{IPv4Number(addresses.front()), server.Port(), core.MapName(), core.ConnectionCount()};
+    return TDiscoveryFacts{IPv4Number(addresses.front()), server.Port(), core.MapName(), core.ConnectionCount(),
+                           relay.Match().Port()};
   });
   try {
     WriteSettingsFile(baseDir, address);
@@ -117,7 +142,7 @@ int RunHeadless(int argc, char** argv, const TServerOptions& options, TRelayCore
 }
 
 // dataDir: the folder holding maps/, when --map has found it already; else the window looks.
-int RunWindow(int argc, char** argv, const TServerOptions& options, TRelayCore& core,
+int RunWindow(int argc, char** argv, const TServerOptions& options, TRelayCore& core, TMatchRoster& roster,
               const std::filesystem::path& dataDir) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("ServerDorvex");
@@ -125,7 +150,7 @@ int RunWindow(int argc, char** argv, const TServerOptions& options, TRelayCore& 
   QuitOnSignals(app);
   TMessageBoxReporter reporter;
   // The same log as without a window, for whoever started it from a terminal.
-  TLoggedRelay relay(core);
+  TLoggedRelay relay(core, roster);
   TRelayServer& server = relay.Server();
   QString error;
   if (!server.Listen(options.Port, &error)) {
@@ -133,13 +158,15 @@ int RunWindow(int argc, char** argv, const TServerOptions& options, TRelayCore& 
                        error.toStdString());
     return 1;
   }
-  TForm1 form(core, reporter, SystemNetInterfaces);
+  relay.ListenMatch();
+  TForm1 form(core, relay.Match(), reporter, SystemNetInterfaces);
   reporter.SetParent(&form);
   server.FOnPlayerCount = [&form](int count) { form.ShowPlayerCount(count); };
   form.FormCreate(dataDir);
   // The address the menu bar shows, looked up again with it.
   const auto discovery = OpenDiscovery(options, [&] {
-    return TDiscoveryFacts{IPv4Number(form.FAddress), server.Port(), core.MapName(), core.ConnectionCount()};
+    return TDiscoveryFacts{IPv4Number(form.FAddress), server.Port(), core.MapName(), core.ConnectionCount(),
+                           relay.Match().Port()};
   });
   relay.LogListening({form.FAddress});
   form.show();
@@ -169,6 +196,8 @@ int main(int argc, char** argv) {
     }
     core.SetMapName(Utf8ToCp1251(options.Map));
   }
-  return options.Headless ? RunHeadless(argc, argv, options, core)
-                           : RunWindow(argc, argv, options, core, dataDir);
+  // The first round is on the map the relay announces.
+  TMatchRoster roster(options.Round, Cp1251ToUtf8(core.MapName()));
+  return options.Headless ? RunHeadless(argc, argv, options, core, roster)
+                           : RunWindow(argc, argv, options, core, roster, dataDir);
 }

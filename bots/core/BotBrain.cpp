@@ -53,6 +53,19 @@ const std::array<int, NavCommandCount> LeftFirst = CommandOrder(true);
 
 TBotBrain::TBotBrain(int skillLevel) : FSkill(SkillOf(skillLevel)) {}
 
+void TBotBrain::MapLoaded(std::shared_ptr<const TMapNav> nav) {
+  FNav = std::move(nav);
+  // Waypoint numbers and goals belong to one map's navigation.
+  FPatrolSlot = -1;
+  FPatrol.clear();
+  FPatrolAt = 0;
+  FAvoidUntil.clear();
+  FHuntTarget = 0;
+  FHuntWaypoint = -1;
+  FProgressGoal = nullptr;
+  FGoal = nullptr;
+}
+
 TBotKeys TBotBrain::Think(const TWorld& world) {
   ++FTick;
   FAim = TBotAim::Idle;

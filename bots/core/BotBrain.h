@@ -34,7 +34,8 @@ public:
 
   explicit TBotBrain(int skillLevel);
 
-  void MapLoaded(std::shared_ptr<const TMapNav> nav) override { FNav = std::move(nav); }
+  // Also after a map switch: what it knew of the old map's places goes.
+  void MapLoaded(std::shared_ptr<const TMapNav> nav) override;
   TBotKeys Think(const TWorld& world) override;
 
   const TBotSkill& Skill() const { return FSkill; }

@@ -4,9 +4,11 @@
 #include "world/Keyboard.h"
 #include "world/MapLoader.h"
 #include "world/Presence.h"
+#include "world/Round.h"
 #include "world/ServerMessages.h"
 #include "world/Ticks.h"
 #include "platform/Errors.h"
+#include "platform/FileNames.h"
 #include "protocol/Messages.h"
 
 namespace {
@@ -53,19 +55,40 @@ void TBotClient::ChooseTeam(int team) {
 void TBotClient::Join() {
   // The handshake applied as the lobby applies it, with the team now known.
   ApplyHandshake(*FWorld, FHandshake);
-  const auto path = AnnouncedMapFile(FWorld->FMapName, FDataDir);
-  if (!path) {
-    FPhase = TBotPhase::NoMap;
-    return;
-  }
+  FPhase = LoadMapNamed(FWorld->FMapName).empty() ? TBotPhase::Playing : TBotPhase::NoMap;
+}
+
+std::string TBotClient::LoadMapNamed(const std::string& mapName) {
+  // The handshake's name has passed this test already; a round's is checked
+  // here, as it is about to be joined to our maps folder.
+  if (!IsBareFileName(mapName)) return "not a bare file name";
+  const auto path = AnnouncedMapFile(mapName, FDataDir);
+  if (!path) return "not in " + (FDataDir / "maps").string();
+  // The loader keeps what it filled before an error and never clears the
+  // grids, so a map is loaded apart and taken only whole.
+  auto loaded = std::make_unique<TWorld>();
   try {
-    LoadMap(*FWorld, *path);
-  } catch (const EDorvexError&) {
-    FPhase = TBotPhase::NoMap;
-    return;
+    LoadMap(*loaded, *path);
+  } catch (const EDorvexError& error) {
+    return error.what();
   }
-  FKeys->MapLoaded(FLibrary.For(FWorld->FMapName, FWorld->Map()));
-  FPhase = TBotPhase::Playing;
+  TWorld& world = *FWorld;
+  world.FMapName = mapName;
+  world.FMapText = loaded->FMapText;
+  world.FObjects = loaded->FObjects;
+  world.FPassable = std::move(loaded->FPassable);
+  world.FLadder = std::move(loaded->FLadder);
+  FKeys->MapLoaded(FLibrary.For(mapName, world.Map()));
+  return {};
+}
+
+std::string TBotClient::SwitchMap(const std::string& mapName) {
+  if (FPhase != TBotPhase::Playing) return "not playing";
+  return LoadMapNamed(mapName);
+}
+
+void TBotClient::StartRound() {
+  if (FPhase == TBotPhase::Playing) ::StartRound(*FWorld);
 }
 
 void TBotClient::PressKeys(const TBotKeys& keys) {

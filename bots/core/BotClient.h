@@ -44,6 +44,15 @@ public:
   // "f/<slot>/" while it has a slot, else empty.
   std::string LeaveLine() const;
 
+  // While playing, the match channel's round names the map everyone plays:
+  // `mapName` (code page 1251, a bare file name in maps/) replaces the
+  // world's map and the keys' navigation; nothing else changes. Empty when
+  // it is loaded, else why not (UTF-8, for a person), the old map kept.
+  std::string SwitchMap(const std::string& mapName);
+  // While playing: a new round, the own player back at its base with what
+  // a newcomer has (world/Round.h).
+  void StartRound();
+
   TBotPhase Phase() const { return FPhase; }
   // The slot the server gave, 0 before the handshake or when refused.
   int Slot() const { return FHandshake.Slot; }
@@ -60,6 +69,9 @@ public:
 
 private:
   void Join();
+  // The map file into the world, or why not; the world's map is untouched
+  // unless the whole file loads.
+  std::string LoadMapNamed(const std::string& mapName);
   void PressKeys(const TBotKeys& keys);
 
   TNavLibrary& FLibrary;

@@ -2,6 +2,7 @@
 // One bot's connection to the server as the fleet sees it, and how whole
 // messages go over it.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,6 +21,9 @@ public:
   virtual std::optional<std::size_t> Receive(std::span<char> buffer) = 0;
   // Ends our side of the stream; the server's side can still be read.
   virtual void ShutdownWrite() = 0;
+  // The port of our end, which the match channel's hello names to prove
+  // that the relay connection is ours; 0 when it cannot be told.
+  virtual uint16_t LocalPort() const = 0;
 };
 
 enum class TSendResult { Sent, Dropped, Failed };

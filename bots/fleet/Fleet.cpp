@@ -4,6 +4,9 @@
 
 #include "bots/core/BotBrain.h"
 #include "bots/core/TeamBalance.h"
+#include "bots/fleet/BotNames.h"
+#include "protocol/MatchLimits.h"
+#include "protocol/MatchLines.h"
 #include "platform/Cp1251.h"
 #include "platform/DottedAddress.h"
 #include "platform/TerminalText.h"
@@ -14,6 +17,7 @@ const char* TeamName(int team) { return team == 1 ? "CounterTerrorists" : "Terro
 
 // The map's name comes from the server: shown only with its controls gone.
 std::string MapNameShown(const TBotClient& client) { return TerminalText(Cp1251ToUtf8(client.MapName())); }
+std::string MapPlayedShown(const TBotClient& client) { return TerminalText(Cp1251ToUtf8(client.World().FMapName)); }
 
 }  // namespace
 
@@ -28,8 +32,10 @@ int TFleet::Live() const {
 
 std::vector<TBotLink*> TFleet::Readable() const {
   std::vector<TBotLink*> links;
-  for (const TBot& bot : FBots)
+  for (const TBot& bot : FBots) {
     if (bot.Link && bot.ReadLeft > 0) links.push_back(bot.Link.get());
+    if (bot.Channel && bot.ChannelReadLeft > 0) links.push_back(bot.Channel.get());
+  }
   return links;
 }
 
@@ -61,7 +67,77 @@ bool TFleet::Connect() {
 void TFleet::Drop(TBot& bot, const std::string& why) {
   if (!bot.Link) return;
   if (!why.empty()) FSystem.Err << "BotDorvex: bot " << bot.Number << ": " << why << std::endl;
+  // The server closes the channel with the relay connection anyway.
+  bot.Channel.reset();
   bot.Link.reset();
+}
+
+void TFleet::NoteNoChannel(const std::string& why) {
+  if (FNoChannelNoted) return;
+  FNoChannelNoted = true;
+  FSystem.Err << "BotDorvex: " << why << "; play goes on without it (no names, kills or rounds)" << std::endl;
+}
+
+void TFleet::OpenChannel(TBot& bot) {
+  if (FChannelsOff) return;
+  const int port = FOptions.Port + MatchPortOffset;
+  const std::string where = FormatDottedIPv4(FOptions.Address) + ":" + std::to_string(port);
+  const std::string hello = BuildMatchLine(
+      THelloLine{MatchVersion, bot.Client->Slot(), bot.Link->LocalPort(), std::string(BotName(bot.Number))});
+  // No hello without the relay connection's own port, and no port past 65535.
+  if (hello.empty() || port > 65535) {
+    NoteNoChannel("cannot open the match channel at " + where);
+    return;
+  }
+  std::string error;
+  bot.Channel = FSystem.Net.Connect(FOptions.Address, static_cast<uint16_t>(port), ChannelConnectTimeoutMs, &error);
+  if (!bot.Channel) {
+    // A server without the channel: asking again, for this bot or another,
+    // would only hold up the beat.
+    FChannelsOff = true;
+    NoteNoChannel("no match channel at " + where + ": " + error);
+    return;
+  }
+  bot.ChannelReadLeft = ChannelReadPerTickBytes;
+  SendOnChannel(bot, hello);
+}
+
+void TFleet::CloseChannel(TBot& bot, const std::string& why) {
+  bot.Channel.reset();
+  NoteNoChannel(why);
+}
+
+bool TFleet::SendOnChannel(TBot& bot, std::string_view line) {
+  if (SendMessage(*bot.Channel, bot.ChannelPending, line) != TSendResult::Failed) return true;
+  CloseChannel(bot, "the match channel failed");
+  return false;
+}
+
+void TFleet::NoteMapRefused(const TMapRefused& refused) {
+  // Every bot hears the same rounds.
+  if (FMapsReported.size() >= MapsReportedMax || !FMapsReported.insert(refused.Name).second) return;
+  FSystem.Err << "BotDorvex: cannot play the round's map \"" << TerminalText(refused.Name)
+              << "\": " << TerminalText(refused.Reason) << "; the bots stay on their map" << std::endl;
+}
+
+void TFleet::ReadChannel(TBot& bot) {
+  const auto got = bot.Channel->Receive(std::span(FBuffer.data(), std::min(FBuffer.size(), bot.ChannelReadLeft)));
+  if (!got) {
+    const auto& close = bot.Match.Close();
+    CloseChannel(bot, close ? "the server closed the match channel: " + TerminalText(close->Reason)
+                            : "the server closed the match channel");
+    return;
+  }
+  bot.ChannelReadLeft -= *got;
+  if (*got == 0) return;
+  const TChannelFeed feed = bot.Match.Feed(std::string_view(FBuffer.data(), *got), *bot.Client);
+  if (feed.MapSwitched)
+    FSystem.Out << "bot " << bot.Number << ": map " << MapPlayedShown(*bot.Client) << std::endl;
+  if (feed.MapRefused) NoteMapRefused(*feed.MapRefused);
+  for (const std::string& reply : feed.Replies)
+    if (!SendOnChannel(bot, reply)) return;
+  if (bot.Match.Overlong())
+    CloseChannel(bot, "the server sent a match line over " + std::to_string(MatchLineMax) + " bytes");
 }
 
 void TFleet::Report(TBot& bot) {
@@ -82,6 +158,7 @@ void TFleet::Report(TBot& bot) {
         bot.Announced = true;
         FSystem.Out << "bot " << bot.Number << ": slot " << client.Slot() << ", " << TeamName(*client.Team())
                     << ", map " << MapNameShown(client) << ", skill " << FOptions.Skill << std::endl;
+        OpenChannel(bot);
       }
       break;
     default: break;
@@ -121,8 +198,12 @@ void TFleet::Tick() {
   for (TBot& bot : FBots) {
     if (!bot.Link) continue;
     const auto line = bot.Client->Tick();
-    if (line && SendMessage(*bot.Link, bot.Pending, *line) == TSendResult::Failed)
+    if (line && SendMessage(*bot.Link, bot.Pending, *line) == TSendResult::Failed) {
       Drop(bot, "the connection failed");
+      continue;
+    }
+    if (!bot.Channel) continue;
+    if (const auto died = bot.Match.AfterTick(*bot.Client)) SendOnChannel(bot, *died);
   }
   if (FListenLeft > 0 && --FListenLeft == 0) ChooseTeams();
 }
@@ -148,6 +229,8 @@ TBotExit TFleet::Leave() {
   for (const TBot& bot : FBots) joined += bot.Link && bot.Client->Slot() != 0;
   for (TBot& bot : FBots) {
     if (!bot.Link) continue;
+    // The channel has nothing to finish; the relay connection's leave line counts.
+    bot.Channel.reset();
     const std::string leave = bot.Client->LeaveLine();
     if (!leave.empty()) SendMessage(*bot.Link, bot.Pending, leave);
     bot.Link->ShutdownWrite();
@@ -195,14 +278,19 @@ TBotExit TFleet::Run() {
       return TBotExit::Failed;
     }
     if (wake == TWake::Quit) return Leave();
-    for (TBot& bot : FBots)
+    for (TBot& bot : FBots) {
       if (bot.Link && bot.ReadLeft > 0) Read(bot);
+      if (bot.Channel && bot.ChannelReadLeft > 0) ReadChannel(bot);
+    }
 
     const int64_t now = FSystem.Clock.NowMs();
     if (now < nextTick) continue;
     // A late wake-up starts the beat again rather than ticking twice.
     nextTick = now - nextTick > TickMs ? now + TickMs : nextTick + TickMs;
-    for (TBot& bot : FBots) bot.ReadLeft = ReadPerTickBytes;
+    for (TBot& bot : FBots) {
+      bot.ReadLeft = ReadPerTickBytes;
+      bot.ChannelReadLeft = ChannelReadPerTickBytes;
+    }
     if (!FHandshakesDone && !HandshakesOver(now - start)) continue;
     Tick();
   }

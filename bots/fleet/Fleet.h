@@ -1,19 +1,23 @@
 #pragma once
 // The bots of one BotDorvex run: a connection each, the 100 ms beat, the
-// handshakes, --team auto's choice, and leaving when told to. The network,
-// the clock and the terminal are handed in; nothing here touches a socket.
+// handshakes, --team auto's choice, each bot's match channel beside its
+// connection, and leaving when told to. The network, the clock and the
+// terminal are handed in; nothing here touches a socket.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bots/BotOptions.h"
 #include "bots/core/BotClient.h"
 #include "bots/core/NavLibrary.h"
+#include "bots/fleet/BotChannel.h"
 #include "bots/fleet/BotExit.h"
 #include "bots/fleet/BotLink.h"
 #include "bots/fleet/FleetClock.h"
@@ -48,6 +52,15 @@ public:
   // as much as the relay ever holds for one peer. A server that sends more
   // is not going to close, and the bot closes instead.
   static constexpr std::size_t LeaveDrainBytes = 64 * 1024;
+  // The match channel is opened in the middle of the beat, once a bot
+  // plays: a server that answers at all answers at once, and one that
+  // does not costs the beat this much once a run, as no other bot tries.
+  static constexpr int ChannelConnectTimeoutMs = 500;
+  // Per bot and beat on its match channel, which carries a few lines a
+  // second: one chunk, ten times what a whole scoreboard takes.
+  static constexpr std::size_t ChannelReadPerTickBytes = ReadChunkBytes;
+  // Round maps that would not load are reported once each, this many at most.
+  static constexpr std::size_t MapsReportedMax = 16;
 
   // baseDir holds maps/.
   TFleet(const TBotOptions& options, std::filesystem::path baseDir, TFleetSystem system);
@@ -64,6 +77,10 @@ private:
     std::string Pending;             // the part of a message the link has not taken yet
     std::size_t ReadLeft = 0;        // bytes it may still read this beat (or while leaving)
     bool Announced = false;
+    std::unique_ptr<TBotLink> Channel;  // the match channel: none before it opens and once it ends
+    TBotChannel Match;
+    std::string ChannelPending;          // as Pending, on the channel
+    std::size_t ChannelReadLeft = 0;     // as ReadLeft, on the channel
   };
 
   bool Connect();
@@ -73,6 +90,14 @@ private:
   void ChooseTeams();
   void Report(TBot& bot);
   void Drop(TBot& bot, const std::string& why);
+  void OpenChannel(TBot& bot);
+  void ReadChannel(TBot& bot);
+  // False once the channel has failed and is closed.
+  bool SendOnChannel(TBot& bot, std::string_view line);
+  void CloseChannel(TBot& bot, const std::string& why);
+  // Said once a run: a server without the channel fails every bot alike.
+  void NoteNoChannel(const std::string& why);
+  void NoteMapRefused(const TMapRefused& refused);
   // Every bot that has a slot sends its leave line; then all close.
   TBotExit Leave();
   int Live() const;
@@ -87,4 +112,7 @@ private:
   bool FHandshakesDone = false;
   int FListenLeft = -1;
   int FRefused = 0;
+  bool FChannelsOff = false;   // a channel could not be opened: no other bot tries
+  bool FNoChannelNoted = false;
+  std::set<std::string> FMapsReported;
 };

@@ -140,17 +140,27 @@ void Render(TDisplay& display, const TWorld& world, const TFrameMotion* motion) 
   }
 
   for (int p = 1; p <= MaxSlot; ++p) {
+    if (!SoldierShown(world, p)) continue;
     const TPlayerState& player = world.Players[p];
-    if (player.Health == 0 || !IsPresent(world, p)) continue;
     // A player who has pressed no arrow yet (an older client's) still shows.
     const uint8_t dir = player.Dir == DirNone ? DefaultFacing(TeamOf(player.Team)) : player.Dir;
     const TRect cell = Sheet::PlayerCell(dir, player.Firing, player.Step, player.Team);
-    const TPoint at = motion ? motion->Player(p) : TPoint{player.X, player.Y};
+    const TPoint at = SoldierPlace(world, p, motion);
     if (!Draw(display, restore, [&] { return BltFast(back, at.X, at.Y, warior, cell, TBltKey::SourceKey); }))
       return;
   }
 
   Present(display, restore);
+}
+
+bool SoldierShown(const TWorld& world, int slot) {
+  return world.Players[slot].Health != 0 && IsPresent(world, slot);
+}
+
+TPoint SoldierPlace(const TWorld& world, int slot, const TFrameMotion* motion) {
+  if (motion) return motion->Player(slot);
+  const TPlayerState& player = world.Players[slot];
+  return TPoint{player.X, player.Y};
 }
 
 void RenderShow1(TDisplay& display) { RenderShow(display, display.FDDSShow1, &TDisplay::RestoreShow1); }

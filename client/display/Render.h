@@ -12,6 +12,13 @@
 // between two ticks; without one, on the world's places.
 void Render(TDisplay& display, const TWorld& world, const TFrameMotion* motion = nullptr);
 
+// Whether Render draws player `slot` (1..MaxSlot): alive and present.
+bool SoldierShown(const TWorld& world, int slot);
+// Where Render draws player `slot` (0..MaxSlot), the sprite's top-left:
+// where the motion places it, or the world's place without one. What is
+// laid over the picture (the names) takes its places from here too.
+TPoint SoldierPlace(const TWorld& world, int slot, const TFrameMotion* motion);
+
 // Title picture 1 or 2 on a black back buffer, then presented, under the
 // same rule with RestoreShow1 / RestoreShow2.
 void RenderShow1(TDisplay& display);

@@ -68,7 +68,7 @@ QImage* TWindowPresenter::BackingImage(QPainter& painter) const {
   return image;
 }
 
-void TWindowPresenter::ScaleInto(QImage& store, const QRegion& region) {
+std::vector<TSpan> TWindowPresenter::ScaleInto(QImage& store, const QRegion& region) {
   // Whole picture rows, those the region touches, each once.
   std::vector<std::pair<int, int>> rows;
   for (const QRect& r : region) {
@@ -78,11 +78,72 @@ void TWindowPresenter::ScaleInto(QImage& store, const QRegion& region) {
   std::sort(rows.begin(), rows.end());
   auto* topLeft = reinterpret_cast<uint32_t*>(store.scanLine(FLayout.Y)) + FLayout.X;
   const std::ptrdiff_t stride = store.bytesPerLine() / 4;
+  std::vector<TSpan> written;
   int done = 0;
   for (const auto& [first, end] : rows) {
     if (end <= done) continue;
-    FScaler.Scale(FDisplay.PrimaryPixels(), FDisplay.PrimaryWidth(), topLeft, stride, std::max(first, done), end);
+    const int from = std::max(first, done);
+    FScaler.Scale(FDisplay.PrimaryPixels(), FDisplay.PrimaryWidth(), topLeft, stride, from, end);
     done = end;
+    // As Scale clamps them.
+    const TSpan span{std::clamp(from, 0, FLayout.Height), std::clamp(end, 0, FLayout.Height)};
+    if (span.First >= span.End) continue;
+    if (!written.empty() && written.back().End == span.First)
+      written.back().End = span.End;
+    else
+      written.push_back(span);
+  }
+  return written;
+}
+
+void TWindowPresenter::PaintOverlayOn(QImage& store, const std::vector<TSpan>& rows) const {
+  // Scaling rewrote these rows whole, so the overlay goes on them whole too,
+  // whatever part of them the window asked for and however the window's
+  // clip rounds it; the rows the overlay does not touch are left alone.
+  QRegion clip;
+  for (const TSpan& span : rows) {
+    for (const TSpan& covered : FOverlay.Rows()) {
+      const TSpan device = FScaler.TargetRows(covered.First, covered.End);
+      const int first = std::max(span.First, device.First), end = std::min(span.End, device.End);
+      if (first < end) clip += QRect(FLayout.X, FLayout.Y + first, FLayout.Width, end - first);
+    }
+  }
+  if (clip.isEmpty()) return;
+  // Another image over the same pixels, in device pixels, so the window's
+  // own painter and its clip stay out of it.
+  QImage pixels(store.bits(), store.width(), store.height(), store.bytesPerLine(), store.format());
+  QPainter painter(&pixels);
+  painter.setClipRegion(clip);
+  FOverlay.Paint(painter, FLayout);
+}
+
+void TWindowPresenter::SetOverlay(const TMatchScene& scene, const std::vector<TNameTag>& tags) {
+  if (FOverlayFromScene && scene == FOverlayScene && tags == FOverlayTags) return;
+  FOverlayFromScene = true;
+  FOverlayScene = scene;
+  FOverlayTags = tags;
+  ShowOverlay(TMatchOverlay(scene, tags));
+}
+
+void TWindowPresenter::SetOverlay(TMatchOverlay overlay) {
+  FOverlayFromScene = false;
+  ShowOverlay(std::move(overlay));
+}
+
+void TWindowPresenter::ShowOverlay(TMatchOverlay overlay) {
+  if (overlay == FOverlay) return;
+  // What it covered shows the picture again; what it covers now shows it.
+  UpdateRows(FOverlay.Rows());
+  UpdateRows(overlay.Rows());
+  FOverlay = std::move(overlay);
+}
+
+void TWindowPresenter::UpdateRows(const std::vector<TSpan>& rows) {
+  if (FLayout.Width == 0) return;
+  for (const TSpan& span : rows) {
+    const TSpan device = FScaler.TargetRows(span.First, span.End);
+    if (device.First < device.End)
+      FWindow.update(LogicalRect(FLayout.X, FLayout.Y + device.First, FLayout.Width, device.End - device.First));
   }
 }
 
@@ -107,7 +168,8 @@ void TWindowPresenter::Paint(const QPaintEvent& event) {
   if (QImage* store = BackingImage(painter)) {
     // The frame goes straight into the window's pixels, in device pixels:
     // one pass, where a picture of our own would cost Qt a second copy.
-    ScaleInto(*store, event.region());
+    const std::vector<TSpan> written = ScaleInto(*store, event.region());
+    if (!FOverlay.Empty()) PaintOverlayOn(*store, written);
     return;
   }
   // Anywhere else (a grab, another kind of backing store): through a
@@ -118,5 +180,11 @@ void TWindowPresenter::Paint(const QPaintEvent& event) {
   }
   FScaler.Scale(pixels, FDisplay.PrimaryWidth(), reinterpret_cast<uint32_t*>(FShown.bits()),
                 FShown.bytesPerLine() / 4);
+  if (!FOverlay.Empty()) {
+    QPainter onPicture(&FShown);
+    TPresentLayout picture = FLayout;
+    picture.X = picture.Y = 0;
+    FOverlay.Paint(onPicture, picture);
+  }
   painter.drawImage(QPointF(FLayout.X / ratio, FLayout.Y / ratio), FShown);
 }

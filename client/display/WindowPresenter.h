@@ -1,12 +1,16 @@
 #pragma once
 // The screen as a window shows it: the display's primary scaled to the
 // window's size in device pixels, on black, repainting only what changed
-// since the last present. The Qt side of TPresentLayout, TPresentScaler and
-// TPresentDamage; the window forwards its paint and resize events here.
+// since the last present, with the match overlay painted over it. The Qt side
+// of TPresentLayout, TPresentScaler and TPresentDamage; the window forwards
+// its paint and resize events here.
 #include <QImage>
 #include <QRect>
 
+#include <vector>
+
 #include "client/display/Display.h"
+#include "client/display/MatchOverlay.h"
 #include "client/display/PresentDamage.h"
 #include "client/display/PresentLayout.h"
 #include "client/display/PresentScaler.h"
@@ -28,8 +32,16 @@ public:
   void Present();
   // The window's resizeEvent: the picture laid out for the new size.
   void Resized();
-  // The window's paintEvent: the picture 1:1 in device pixels, black margins.
+  // The window's paintEvent: the picture 1:1 in device pixels, black margins,
+  // the overlay over the picture.
   void Paint(const QPaintEvent& event);
+
+  // The match scene painted over the picture from the next paint on, until
+  // the next call; a scene with nothing to show paints nothing. When what
+  // it paints changed, the rows it covered and covers are repainted.
+  void SetOverlay(const TMatchScene& scene, const std::vector<TNameTag>& tags);
+  void SetOverlay(TMatchOverlay overlay);
+  const TMatchOverlay& Overlay() const { return FOverlay; }
 
 private:
   bool Relayout();  // a new layout for a new window size or ratio; true if it changed
@@ -39,7 +51,13 @@ private:
   // they take the scaler's pixels at FLayout; else null.
   QImage* BackingImage(QPainter& painter) const;
   // The primary, scaled, into `store` at FLayout: the rows `region` touches.
-  void ScaleInto(QImage& store, const QRegion& region);
+  // Returns the rows written, in the picture's device rows, ascending, apart.
+  std::vector<TSpan> ScaleInto(QImage& store, const QRegion& region);
+  // The overlay onto `store` at FLayout, on exactly the picture's device
+  // rows `rows`, across the whole picture.
+  void PaintOverlayOn(QImage& store, const std::vector<TSpan>& rows) const;
+  // Game picture rows, across the whole picture, to be repainted.
+  void UpdateRows(const std::vector<TSpan>& rows);
 
   QWidget& FWindow;
   const TDisplay& FDisplay;
@@ -49,4 +67,10 @@ private:
   TPresentScaler FScaler;   // the primary's pixels to FLayout's size
   TPresentDamage FDamage;   // what changed on the primary since the last present
   QImage FShown;            // the picture at FLayout's size, when it cannot go straight to the window
+  TMatchOverlay FOverlay;   // painted over the picture
+  // What FOverlay was laid out from: an unchanged frame is not laid out again.
+  bool FOverlayFromScene = false;
+  TMatchScene FOverlayScene;
+  std::vector<TNameTag> FOverlayTags;
+  void ShowOverlay(TMatchOverlay overlay);
 };

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <cstdio>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,7 +13,9 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "client/match/NameChoice.h"
 #include "client/net/ClientConnection.h"
+#include "protocol/MatchText.h"
 #include "platform/Cp1251.h"
 #include "platform/DottedAddress.h"
 #include "platform/Reporter.h"
@@ -31,6 +34,8 @@ const char* const HelpLines[] = {
     " \"B\"",
     "Для прыжка: клавиша \"Space\". ",
     "Совет: стреляйте одиночными.",
+    "Чат: \"T\" всем, \"Y\" своей команде;",
+    "счёт: держите \"Tab\".",
 };
 
 // Black with bold yellow text, like the information boxes.
@@ -84,15 +89,21 @@ TForm2::TForm2(TWorld& world, TSession& session, TClientConnection& connection, 
   Image2 = Label("", Panel1, 208, 16, 105, 25);
   Image2->setPixmap(DorvexLogo());
   Button6 = Button("OK", Panel1, 224, 48, 75, 25);
+  Label6 = Label(tr("Имя"), Panel1, 16, 92, 30, 13);
+  EditName = new QLineEdit(Panel1);
+  EditName->setGeometry(48, 88, 153, 21);
+  // Far more than a name's 16 characters: the rule refuses the rest with its reason.
+  EditName->setMaxLength(64);
   Memo2 = BlackMemo(Panel1);
-  Memo2->setGeometry(16, 88, 305, 137);
+  Memo2->setGeometry(16, 114, 305, 111);
   Memo2->setReadOnly(true);
   QStringList help;
   for (const char* line : HelpLines) help << QString::fromUtf8(line);
   Memo2->setPlainText(help.join('\n'));
   setTabOrder(Button4, Button5);
   setTabOrder(Button5, Button6);
-  setTabOrder(Button6, Memo2);
+  setTabOrder(Button6, EditName);
+  setTabOrder(EditName, Memo2);
 
   Panel2 = new QWidget(this);
   Panel2->setGeometry(0, 0, 337, 233);
@@ -168,6 +179,9 @@ void TForm2::CopyPreview(int sourceTop) {
 
 void TForm2::FormActivate() {
   CopyPreview(0);
+  // --name wins over the name remembered.
+  if (EditName->text().isEmpty())
+    EditName->setText(QString::fromStdString(ReadPlayerName(FSession.FBaseDir / NameChoiceFileName)));
   const std::filesystem::path path = FSession.FBaseDir / "settings.txt";
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return;
@@ -190,6 +204,13 @@ void TForm2::Button5Click() {
 }
 
 void TForm2::Button6Click() {
+  const std::string name = EditName->text().toStdString();
+  if (const auto refusal = NameRefusal(name); refusal && !name.empty()) {
+    const QString why = QString::fromUtf8(refusal->data(), qsizetype(refusal->size()));
+    FReporter.ShowMessage(tr("Это имя не подходит: %1").arg(why).toStdString());
+    EditName->setFocus();
+    return;
+  }
   Panel1->hide();
   Panel2->show();
 }
@@ -229,7 +250,20 @@ void TForm2::ListBox1Click(int row) {
 
 void TForm2::Button3Click() {
   accept();
-  if (FWorld.FMySlot != 0) FSession.FGameRunning = 1;
+  if (FWorld.FMySlot == 0) return;
+  FSession.FGameRunning = 1;
+  // Written only when it changed: a join with the name offered leaves the folder alone.
+  const std::filesystem::path file = FSession.FBaseDir / NameChoiceFileName;
+  const std::string name = PlayerName();
+  std::string error;
+  if (name != ReadPlayerName(file) && !WritePlayerName(file, name, &error))
+    std::fprintf(stderr, "ClientDorvex: the name is not remembered: %s\n", error.c_str());
+}
+
+std::string TForm2::PlayerName() const {
+  std::string name = EditName->text().toStdString();
+  if (NameRefusal(name)) return {};
+  return name;
 }
 
 void TForm2::reject() {

@@ -36,11 +36,11 @@ public:
   void FormActivate();  // first showing: Terrorists preview, address from settings.txt
   void Button4Click();  // Terrorists: the team and its preview
   void Button5Click();  // CounterTerrorists: the team and its preview
-  void Button6Click();  // OK on the team page: on to the connect page
+  void Button6Click();  // OK on the team page: on to the connect page, unless the name is refused
   void Button1Click();  // Connect: tries the address in Edit1
   void Button2Click();  // Search server: asks the LAN, lists the answers in ListBox1
   void ListBox1Click(int row);  // a found server: its address into Edit1, its port for Connect
-  void Button3Click();  // OK: closes the lobby; the game runs once a slot was given
+  void Button3Click();  // OK: closes the lobby; the game runs once a slot was given, the name remembered
 
   // The handshake's texts; OK on, Connect off.
   void ServerFound(const std::string& status, const std::vector<std::string>& lines) override;
@@ -54,6 +54,8 @@ public:
   QPushButton* Button5;   // team choice: CounterTerrorists
   QLabel* Image2;         // the logo
   QPushButton* Button6;   // OK: on to the connect page
+  QLabel* Label6;         // "Имя", the caption of EditName
+  QLineEdit* EditName;    // the player's name: --name, else the one remembered; empty for "Player N"
   QPlainTextEdit* Memo2;  // the controls, as read-only help text
 
   QWidget* Panel2;        // connect page, hidden until Button6
@@ -70,6 +72,9 @@ public:
   TLineList ComboBox1;  // the lines of settings.txt
 
   QImage FPreview;  // Image1's picture, 60x65
+
+  // EditName's text (UTF-8) when it is a valid name, else "".
+  std::string PlayerName() const;
 
   // Escape and the window system's close: the leave line when connected,
   // then the dialog ends with QuitResult.

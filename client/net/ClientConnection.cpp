@@ -32,6 +32,11 @@ bool TClientConnection::Active() const {
   return FSocket && FSocket->state() == QAbstractSocket::ConnectedState;
 }
 
+std::optional<TClientConnection::TEnds> TClientConnection::Ends() const {
+  if (!Active()) return std::nullopt;
+  return TEnds{FSocket->peerAddress(), FSocket->peerPort(), FSocket->localPort()};
+}
+
 void TClientConnection::MakeInactive() {
   FAttemptTimer.stop();
   if (!FSocket) return;

@@ -3,6 +3,7 @@
 // the message handling. Everything runs on the GUI thread.
 #include <QAbstractSocket>
 #include <QElapsedTimer>
+#include <QHostAddress>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -40,6 +41,14 @@ public:
   void Connect(const std::string& address, std::optional<quint16> port = std::nullopt);
   // True only while a connection is established.
   bool Active() const;
+  // The connection's two ends while established: the match channel goes to
+  // the server's address, and its hello names the local port.
+  struct TEnds {
+    QHostAddress Server;
+    quint16 ServerPort = 0;
+    quint16 LocalPort = 0;
+  };
+  std::optional<TEnds> Ends() const;
   // Hands the text to the socket when connected and not backed up; else drops it.
   void SendText(std::string_view text);
   // When connected: the leave line, then close.

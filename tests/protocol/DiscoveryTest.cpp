@@ -42,6 +42,43 @@ TEST(Discovery, AnswerWireBytesAndRoundTrip) {
   }
 }
 
+// Version 2 is version 1 with the match channel's port after the name's room.
+TEST(Discovery, VersionTwoCarriesTheMatchPort) {
+  const std::string query = BuildDiscoveryQuery({0x01020304, DiscoveryVersionMatchPort});
+  EXPECT_EQ(query.substr(0, 10), Bytes({'D', 'R', 'V', 'X', 2, 'Q', 1, 2, 3, 4}));
+  EXPECT_EQ(query.substr(10), std::string(DiscoveryDatagramSize - 10, '\0'));
+  EXPECT_EQ(ParseDiscoveryQuery(query), (TDiscoveryQuery{0x01020304, DiscoveryVersionMatchPort}));
+
+  const TDiscoveryAnswer answer{7, 0xC0A80114, 7771, 2, "arena.map", DiscoveryVersionMatchPort, 7772};
+  const std::string d = BuildDiscoveryAnswer(answer);
+  ASSERT_EQ(d.size(), DiscoveryDatagramSize);
+  EXPECT_EQ(d[4], 2);
+  EXPECT_EQ(d.substr(80, 6), Bytes({0, 0, 0x1E, 0x5C, 0, 0}));
+  EXPECT_EQ(ParseDiscoveryAnswer(d), answer);
+  // Version 1 has no room for it: its answer is today's, byte for byte.
+  TDiscoveryAnswer first = answer;
+  first.Version = DiscoveryVersion;
+  EXPECT_EQ(BuildDiscoveryAnswer(first), BuildDiscoveryAnswer({7, 0xC0A80114, 7771, 2, "arena.map"}));
+  EXPECT_EQ(ParseDiscoveryAnswer(BuildDiscoveryAnswer(first))->MatchPort, 0);
+
+  // Only those two bytes may be set past the name: elsewhere it is padding,
+  // and in version 1 they are padding too.
+  auto changed = [](std::string s, std::size_t at, int value) {
+    s[at] = static_cast<char>(value);
+    return s;
+  };
+  EXPECT_FALSE(ParseDiscoveryAnswer(changed(d, 81, 1)));
+  EXPECT_FALSE(ParseDiscoveryAnswer(changed(d, 84, 1)));
+  EXPECT_FALSE(ParseDiscoveryAnswer(changed(d, 4, 1)));
+  TDiscoveryAnswer unlistened = answer;  // no channel listening
+  unlistened.MatchPort = 0;
+  EXPECT_EQ(ParseDiscoveryAnswer(BuildDiscoveryAnswer(unlistened)), unlistened);
+  // The map name at its longest runs right up to the port.
+  TDiscoveryAnswer longest = answer;
+  longest.MapName = std::string(DiscoveryMapNameMax, 'm');
+  EXPECT_EQ(ParseDiscoveryAnswer(BuildDiscoveryAnswer(longest)), longest);
+}
+
 TEST(Discovery, AnythingElseIsIgnored) {
   const std::string query = BuildDiscoveryQuery({7});
   const std::string answer = BuildDiscoveryAnswer({7, 0x7F000001, 7771, 1, "default.map"});
@@ -58,7 +95,7 @@ TEST(Discovery, AnythingElseIsIgnored) {
       {"one byte short", query.substr(0, DiscoveryDatagramSize - 1)},
       {"one byte long", query + '\0'},
       {"magic", changed(query, 0, 'd')},
-      {"version 2", changed(query, 4, 2)},
+      {"version 3", changed(query, 4, 3)},
       {"version 0", changed(query, 4, 0)},
       {"kind", changed(query, 5, 'q')},
       {"padding not zero", changed(query, 95, 1)},

@@ -54,8 +54,9 @@ public:
 
   // Sends a query to 127.0.0.1:7771, again after each `waitMs` without an
   // answer carrying its nonce, `tries` times in all.
-  std::optional<TDiscoveryAnswer> Ask(uint32_t nonce, int tries = 5, int waitMs = 300) {
-    const std::string query = BuildDiscoveryQuery({nonce});
+  std::optional<TDiscoveryAnswer> Ask(uint32_t nonce, int tries = 5, int waitMs = 300,
+                                      uint8_t version = DiscoveryVersion) {
+    const std::string query = BuildDiscoveryQuery({nonce, version});
     const sockaddr_in to = Loopback(DiscoveryPort);
     for (int t = 0; t < tries; ++t) {
       sendto(FFd, query.data(), query.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
@@ -107,12 +108,22 @@ protected:
 TEST_F(DiscoveryProcess, AnswersWithItsAddressPortMapAndPlayerCount) {
   THeadlessServer server;
   Start(server, true, {"--map", "arena.map"});
+  const bool channel = server.WaitForLog("match channel ") == "match channel on port " + std::to_string(server.FPort + 1);
   const auto answer = FSearcher.Ask(0x5EA4C401);
   ASSERT_TRUE(answer);
   EXPECT_EQ(answer->Port, server.FPort);  // the TCP port, not 7771
   EXPECT_EQ(answer->MapName, "arena.map");
   EXPECT_EQ(answer->Players, 0);
   EXPECT_EQ(Dotted(answer->Address), server.FAddress);
+  EXPECT_EQ(answer->Version, DiscoveryVersion);
+
+  // Asked in version 2, it tells the match channel's port too (0 had another
+  // program held it).
+  const auto second = FSearcher.Ask(0x5EA4C403, 5, 300, DiscoveryVersionMatchPort);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->Version, DiscoveryVersionMatchPort);
+  EXPECT_EQ(second->Port, server.FPort);
+  EXPECT_EQ(second->MatchPort, channel ? server.FPort + 1 : 0);
 
   TTestClient player(server.FPort);
   ASSERT_EQ(player.Next(), Handshake(1, "arena.map", 1));

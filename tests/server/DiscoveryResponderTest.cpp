@@ -9,7 +9,7 @@ namespace {
 constexpr uint32_t Lobby = 0xC0A80105;  // 192.168.1.5
 constexpr uint16_t LobbyPort = 40000;
 
-const TDiscoveryFacts Facts{0xC0A80114, 7771, "arena.map", 3};
+const TDiscoveryFacts Facts{0xC0A80114, 7771, "arena.map", 3, 7772};
 
 std::string Query(uint32_t nonce = 1) { return BuildDiscoveryQuery({nonce}); }
 
@@ -19,6 +19,13 @@ TEST(DiscoveryResponder, AnswersAQueryWithTheFactsInTheQuerysSize) {
   ASSERT_TRUE(answer);
   EXPECT_EQ(answer->size(), Query().size());
   EXPECT_EQ(ParseDiscoveryAnswer(*answer), (TDiscoveryAnswer{0xBEEF, 0xC0A80114, 7771, 3, "arena.map"}));
+  // A query in version 2 is answered in version 2, with the match channel's port.
+  const auto second = responder.Answer(BuildDiscoveryQuery({0xBEEF, DiscoveryVersionMatchPort}), Lobby,
+                                       LobbyPort, 0, Facts);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->size(), Query().size());
+  EXPECT_EQ(ParseDiscoveryAnswer(*second),
+            (TDiscoveryAnswer{0xBEEF, 0xC0A80114, 7771, 3, "arena.map", DiscoveryVersionMatchPort, 7772}));
 
   // More players than a byte holds say 255; a long name is cut, never the datagram longer.
   const auto crowded =

@@ -320,6 +320,10 @@ TEST_F(ServerProcess, RefusesBadOptionsAndBusyPorts) {
       {{"--headless", "--map", "missing.map"}, 2},
       {{"--headless", "--port", "70000"}, 2},
       {{"--headless", "--bogus"}, 2},
+      {{"--headless", "--score-limit", "10000"}, 2},
+      {{"--headless", "--score-limit", "-1"}, 2},
+      {{"--headless", "--time-limit", "1441"}, 2},
+      {{"--headless", "--time-limit", "ten"}, 2},
       {{"--headless", "--port", busyPort}, 1},
   };
   for (const auto& bad : cases) {

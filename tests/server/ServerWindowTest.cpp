@@ -1,10 +1,11 @@
-// The server window, offscreen: address publishing, the player count and the
-// map chooser.
+// The server window, offscreen: address publishing, the player count, the
+// players' table with its kick, the end of a round and the map chooser.
 #include <QAction>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -13,7 +14,11 @@
 
 #include "platform/Cp1251.h"
 #include "platform/Reporter.h"
+#include "server/MatchLink.h"
+#include "server/MatchRoster.h"
+#include "server/MatchServer.h"
 #include "server/RelayCore.h"
+#include "server/RelayServer.h"
 #include "server/ServerUnit1.h"
 #include "tests/support/Files.h"
 #include "tests/support/MapBuilder.h"
@@ -35,6 +40,10 @@ class ServerWindowTest : public QObject {
   std::unique_ptr<QTemporaryDir> FDir;
   std::filesystem::path FBase;
   TRelayCore FCore;
+  // The relay's shell and the match channel as the server links them, neither listening.
+  std::unique_ptr<TRelayServer> FRelay;
+  std::unique_ptr<TMatchRoster> FRoster;
+  std::unique_ptr<TMatchServer> FMatch;
   TCapturingReporter FReporter;
   std::unique_ptr<TForm1> FForm;
 
@@ -42,7 +51,7 @@ class ServerWindowTest : public QObject {
 
   // The window reads FInterfaces at every lookup.
   void MakeForm() {
-    FForm = std::make_unique<TForm1>(FCore, FReporter, [this] { return FInterfaces; });
+    FForm = std::make_unique<TForm1>(FCore, *FMatch, FReporter, [this] { return FInterfaces; });
     FForm->FormCreate();
   }
 
@@ -54,10 +63,30 @@ private slots:
     QDir::setCurrent(FDir->path());
     FReporter = TCapturingReporter();
     FCore = TRelayCore();
+    FRelay = std::make_unique<TRelayServer>(FCore);
+    FRoster = std::make_unique<TMatchRoster>();
+    FMatch = std::make_unique<TMatchServer>(*FRoster);
+    LinkMatchToRelay(*FMatch, *FRelay, FCore);
     FInterfaces = LanHost();
+  }
+  // The relay tells the roster of a player: its slot held and one state line.
+  void Hold(int slot, int team) {
+    TRelayOutput out;
+    out.Holdings.push_back({slot, true, "10.0.0." + std::to_string(slot), uint16_t(50000 + slot)});
+    out.Reports.push_back({slot, team, 100});
+    FMatch->RelaySlots(out);
+  }
+  QStringList Row(int row) const {
+    QStringList cells;
+    for (int column = 0; column < FForm->PlayersTable->columnCount(); ++column)
+      cells << FForm->PlayersTable->item(row, column)->text();
+    return cells;
   }
   void cleanup() {
     FForm.reset();
+    FMatch.reset();
+    FRelay.reset();
+    FRoster.reset();
     QDir::setCurrent(QDir::tempPath());
     FDir.reset();
   }
@@ -232,6 +261,39 @@ private slots:
     QCOMPARE(FForm->Label2->text(), QString("Good one"));
   }
 
+  // A row per held slot, refreshed as the roster changes; the selected row's
+  // player can be kicked, which frees the slot in the relay too.
+  void playersTableShowsTheRosterAndKicks() {
+    MakeForm();
+    FForm->show();
+    QCOMPARE(FForm->PlayersTable->rowCount(), 0);
+    QVERIFY(!FForm->KickButton->isEnabled());
+    QCOMPARE(FForm->ScoreLabel->text(), QString("Счёт: Т 0 — КТ 0"));
+
+    Hold(3, 1);
+    Hold(1, 0);
+    QCOMPARE(FForm->PlayersTable->rowCount(), 2);
+    QCOMPARE(Row(0), (QStringList{"1", "Player 1", "Т", "0", "0", "-"}));
+    QCOMPARE(Row(1), (QStringList{"3", "Player 3", "КТ", "0", "0", "-"}));
+
+    // The selection follows its player through a refresh.
+    FForm->PlayersTable->selectRow(1);
+    QVERIFY(FForm->KickButton->isEnabled());
+    Hold(2, 0);
+    QCOMPARE(FForm->PlayersTable->rowCount(), 3);
+    QCOMPARE(FForm->PlayersTable->selectedItems().front()->row(), 2);
+
+    // The relay's own connections on slots 1..3, for the kick to close one.
+    for (TConnectionId id = 1; id <= 3; ++id) FCore.Connect(id, "10.0.0." + std::to_string(id), 50000, 0);
+    QTest::mouseClick(FForm->KickButton, Qt::LeftButton);
+    QCOMPARE(FForm->PlayersTable->rowCount(), 2);
+    QCOMPARE(Row(0).front(), QString("1"));
+    QCOMPARE(Row(1).front(), QString("2"));
+    QVERIFY(!FForm->KickButton->isEnabled());
+    QCOMPARE(FCore.ConnectionCount(), size_t(2));
+    QCOMPARE(int(FCore.Slots()[3]), 0);
+  }
+
   void missingMapsFolderAndTheIdleMenuItem() {
     MakeForm();
     // None in the working directory: the installed or the source tree's maps.
@@ -244,18 +306,26 @@ private slots:
     QCOMPARE(FForm->FileListBox1->count(), 0);
     QVERIFY(FReporter.FErrors.empty());
 
-    FForm->N2->trigger();  // "Закончить" does nothing
+    // "Закончить" ends the round, whatever the chooser shows.
+    FForm->N2->trigger();
     QVERIFY(FForm->isVisible());
     QVERIFY(FForm->Panel1->isVisible());
+    QVERIFY(FRoster->Round(FMatch->NowMs()).State == TRoundState::Over);
+    QCOMPARE(FForm->ScoreLabel->text(), QString("Счёт: Т 0 — КТ 0, раунд окончен"));
   }
 
   void windowLooksAsItShould() {
     MakeForm();
     QCOMPARE(FForm->windowTitle(), QString("Engine Taliv v0.1"));
-    QCOMPARE(FForm->size(), QSize(374, 244));
+    QCOMPARE(FForm->size(), QSize(374, 330));
     QCOMPARE(FForm->New1->text(), QString("Игра"));
     QCOMPARE(FForm->N1->text(), QString("Создать"));
     QCOMPARE(FForm->N2->text(), QString("Закончить"));
+    QStringList headers;
+    for (int column = 0; column < FForm->PlayersTable->columnCount(); ++column)
+      headers << FForm->PlayersTable->horizontalHeaderItem(column)->text();
+    QCOMPARE(headers, (QStringList{"Слот", "Имя", "Команда", "Убийства", "Смерти", "Пинг"}));
+    QCOMPARE(FForm->KickButton->text(), QString("Кикнуть"));
     QCOMPARE(FForm->Label4->text(), QString("v0.2b 20.10.2004"));
     QCOMPARE(FForm->Image1->pixmap().size(), QSize(100, 20));
   }

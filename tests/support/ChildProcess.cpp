@@ -89,8 +89,14 @@ std::string TChildProcess::WaitForLog(const std::function<bool(const std::string
   for (;;) {
     // Asked before reading: once it has ended, its last lines are all there.
     const bool running = Running();
-    for (const auto& line : NewLogLines())
+    // Line by line, so the lines after the one found are left for the next call.
+    std::ifstream in(FLogPath, std::ios::binary);
+    in.seekg(FLogOffset);
+    std::string line;
+    while (std::getline(in, line) && !in.eof()) {  // at eof the line is still being written
+      FLogOffset += int64_t(line.size() + 1);
       if (match(line)) return line;
+    }
     if (!running || MonotonicUs() >= end) return {};
     SleepMs(5);
   }

@@ -3,16 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "bots/core/BotBrain.h"
 #include "bots/core/BotClient.h"
 #include "bots/core/TeamBalance.h"
 #include "world/Bases.h"
+#include "world/MapLoader.h"
 #include "world/Ticks.h"
 #include "protocol/Messages.h"
 #include "protocol/StateLine.h"
+#include "tests/support/Files.h"
 #include "tests/support/GameContent.h"
 
 namespace {
@@ -160,6 +164,72 @@ TEST_F(BotClient, WildLinesFromOthersDoNotUpsetIt) {
                 line.Y <= 590)
         << BuildStateLine(line);
   }
+}
+
+// A round names another map: the world takes the new one whole, the brain
+// finds its way about it from the base the round starts at, closing on its
+// goal each tick as on any map. A map that does not load changes nothing.
+TEST_F(BotClient, PlaysARoundsMapOrKeepsItsOwn) {
+  TTempDir dir;
+  std::filesystem::copy(content::MapsDir(), dir / "maps");
+  std::string broken = ReadFile(content::MapsDir() / "canyon.map");
+  broken[broken.find('\n') + 5] = '#';
+  WriteFile(dir / "maps" / "broken.map", broken);
+  auto brain = std::make_unique<TBotBrain>(2);
+  const TBotBrain& thinks = *brain;
+  FClient = std::make_unique<TBotClient>(FLibrary, dir.Path(), std::move(brain), 0);
+  TBotClient& bot = *FClient;
+  bot.OnMessage(BuildHandshake(1, "default.map", 1));
+  for (int t = 0; t < 100; ++t) TickLine();
+  bot.World().FMoney = 7;
+
+  const auto text = bot.World().FMapText;
+  const struct {
+    std::string Map;
+    std::string Refusal;
+  } refused[] = {
+      {"nowhere.map", "not in " + (dir / "maps").string()},
+      {"broken.map", "'#' is not a valid integer value"},
+      {"../maps/canyon.map", "not a bare file name"},
+  };
+  for (const auto& r : refused) {
+    EXPECT_EQ(bot.SwitchMap(r.Map), r.Refusal);
+    EXPECT_EQ(bot.World().FMapName, "default.map");
+    EXPECT_TRUE(bot.World().FMapText == text) << r.Map << " left a mark";
+  }
+
+  ASSERT_EQ(bot.SwitchMap("canyon.map"), "");
+  TWorld canyon;
+  LoadMap(canyon, dir / "maps" / "canyon.map");
+  const TWorld& world = bot.World();
+  EXPECT_EQ(world.FMapName, "canyon.map");
+  EXPECT_TRUE(world.FMapText == canyon.FMapText && world.FObjects == canyon.FObjects);
+  int differ = 0;
+  for (int y = 0; y < TGrid::Rows; ++y)
+    for (int x = 0; x < TGrid::Columns; ++x)
+      differ += world.FPassable.At(y, x) != canyon.FPassable.At(y, x) ||
+                world.FLadder.At(y, x) != canyon.FLadder.At(y, x);
+  EXPECT_EQ(differ, 0);
+
+  bot.StartRound();
+  const TPoint home = RespawnPlace(TeamTerrorists);
+  EXPECT_EQ(world.LocalPlayer().X, home.X);
+  EXPECT_EQ(world.LocalPlayer().Y, home.Y);
+  EXPECT_EQ(world.LocalPlayer().Health, FullHealth);
+  EXPECT_EQ(world.FAmmo, FullAmmo);
+  EXPECT_EQ(world.FMoney, 0);
+
+  const TDistanceField* goal = nullptr;
+  uint16_t ticks = 0;
+  int regressions = 0;
+  for (int t = 0; t < 60 * TicksPerSecond; ++t) {
+    TickLine();
+    if (thinks.Goal() == goal && ticks > 0 && thinks.GoalTicks() != ticks - 1) ++regressions;
+    goal = thinks.Goal();
+    ticks = thinks.GoalTicks();
+    ASSERT_NE(goal, nullptr) << "no goal at tick " << t;
+  }
+  EXPECT_EQ(regressions, 0);
 }
 
 TEST(TeamBalance, EachBotGoesToTheSmallerSide) {

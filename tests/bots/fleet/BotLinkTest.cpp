@@ -25,6 +25,7 @@ public:
   }
   std::optional<std::size_t> Receive(std::span<char>) override { return 0; }
   void ShutdownWrite() override {}
+  uint16_t LocalPort() const override { return 0; }
   std::string FWire;  // what went onto the stream
 
 private:

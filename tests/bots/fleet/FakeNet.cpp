@@ -39,6 +39,7 @@ public:
   }
 
   void ShutdownWrite() override { FPeer.Shut = true; }
+  uint16_t LocalPort() const override { return FPeer.LocalPort; }
   const TFakePeer& Peer() const { return FPeer; }
 
 private:
@@ -56,10 +57,26 @@ bool TFakePeer::Ended() const {
 
 TFakePeer& TFakeNet::Accept() {
   FPeers.push_back(std::make_unique<TFakePeer>());
+  // Ports as the system would give them: one of its own for each connection.
+  FPeers.back()->LocalPort = static_cast<uint16_t>(40001 + FPeers.size());
   return *FPeers.back();
 }
 
-std::unique_ptr<TBotLink> TFakeNet::Connect(uint32_t, uint16_t, int, std::string* error) {
+TFakePeer& TFakeNet::AcceptChannel() {
+  FChannels.push_back(std::make_unique<TFakePeer>());
+  return *FChannels.back();
+}
+
+std::unique_ptr<TBotLink> TFakeNet::Connect(uint32_t, uint16_t port, int, std::string* error) {
+  if (port == ChannelPort) {
+    const std::size_t i = static_cast<std::size_t>(ChannelConnects++);
+    if (i >= FChannels.size() && !NoChannels) AcceptChannel();
+    if (i >= FChannels.size()) {
+      *error = "Connection refused";
+      return nullptr;
+    }
+    return std::make_unique<TFakeLink>(*FChannels[i], *this);
+  }
   const std::size_t i = FConnected++;
   if (i >= FPeers.size() || !FPeers[i]) {
     *error = "Connection refused";
@@ -70,10 +87,12 @@ std::unique_ptr<TBotLink> TFakeNet::Connect(uint32_t, uint16_t, int, std::string
 
 TWake TFakeNet::Wait(std::span<TBotLink* const> links, int timeoutMs) {
   ++Waits;
-  for (auto& peer : FPeers) {
-    if (!peer) continue;
-    peer->MaxReadPerPass = std::max(peer->MaxReadPerPass, peer->ReadSinceWait);
-    peer->ReadSinceWait = 0;
+  for (auto* peers : {&FPeers, &FChannels}) {
+    for (auto& peer : *peers) {
+      if (!peer) continue;
+      peer->MaxReadPerPass = std::max(peer->MaxReadPerPass, peer->ReadSinceWait);
+      peer->ReadSinceWait = 0;
+    }
   }
   if (FailWaits || FNow > HorizonMs || Waits > MaxWaits) return TWake::Failed;
   const int64_t deadline = FNow + timeoutMs;

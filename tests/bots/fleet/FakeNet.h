@@ -2,7 +2,8 @@
 // A scripted server for the fleet: connections that deliver what a test puts
 // in them, a clock that moves only while the fleet waits (and a millisecond
 // for each pass with bytes to read), and a quit request at a chosen time.
-// What the fleet does to each connection is recorded.
+// Connections to the match channel's port are served apart. What the fleet
+// does to each connection is recorded.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -14,6 +15,8 @@
 
 #include "bots/fleet/FleetClock.h"
 #include "bots/fleet/FleetNet.h"
+#include "protocol/Limits.h"
+#include "protocol/MatchLimits.h"
 
 // The server's end of one connection.
 struct TFakePeer {
@@ -23,6 +26,7 @@ struct TFakePeer {
   bool Closes = false;            // closes its side once Inbox is read
   bool ClosesOnShutdown = true;   // closes its side once the bot has ended its own
   bool Broken = false;            // every send fails
+  uint16_t LocalPort = 0;         // the bot's end, as its link tells it
 
   // What the fleet did.
   struct TSent {
@@ -56,11 +60,21 @@ public:
   static constexpr int64_t HorizonMs = 600000;
   static constexpr int MaxWaits = 1000000;
 
+  // Where the fleet finds the match channel with its default options.
+  static constexpr uint16_t ChannelPort = DefaultPort + MatchPortOffset;
+
   // The server end of the fleet's next connection.
   TFakePeer& Accept();
   // The fleet's next connection is refused.
   void Refuse() { FPeers.push_back(nullptr); }
   TFakePeer& Peer(std::size_t i) { return *FPeers.at(i); }
+  // The server end of the fleet's next match channel. Channels beyond those
+  // set up here are taken and stay silent, or with NoChannels are refused,
+  // as by a server that has none.
+  TFakePeer& AcceptChannel();
+  TFakePeer& Channel(std::size_t i) { return *FChannels.at(i); }
+  bool NoChannels = false;
+  int ChannelConnects = 0;  // attempts, refused ones included
   // `act` runs when the clock reaches atMs.
   void At(int64_t atMs, std::function<void()> act) { FEvents.emplace(atMs, std::move(act)); }
 
@@ -79,5 +93,6 @@ private:
   int64_t FNow = 0;
   std::vector<std::unique_ptr<TFakePeer>> FPeers;
   std::size_t FConnected = 0;
+  std::vector<std::unique_ptr<TFakePeer>> FChannels;
   std::multimap<int64_t, std::function<void()>> FEvents;
 };

@@ -181,7 +181,7 @@ private slots:
     QVERIFY(!FForm->ListBox1->isVisible());
     QCOMPARE(FForm->Label5->text(), QString("v0.3b 24.11.2004"));
     const QStringList help = MemoLines(FForm->Memo2);
-    QCOMPARE(help.size(), 9);
+    QCOMPARE(help.size(), 11);
     QCOMPARE(help[1], QString(" \"вверх\",\"вниз\",\"вправо\",\"влево\"."));
     QCOMPARE(help[6], QString(" \"B\""));
     QCOMPARE(help[7], QString("Для прыжка: клавиша \"Space\". "));

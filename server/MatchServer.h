@@ -1,0 +1,99 @@
+#pragma once
+// The match channel's sockets (docs/match-channel.md): a thin shell that
+// tells TMatchRoster of each channel's opening, lines and closing, and of the
+// relay's slot holders and state lines, and carries out what it answers. The
+// channel is low-rate, so Qt's own sockets serve; every buffer is bounded.
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "protocol/MatchCutter.h"
+#include "server/MatchRoster.h"
+#include "server/RelayCore.h"
+
+class QTcpServer;
+class QTcpSocket;
+
+struct TMatchServerLimits {
+  std::size_t MaxChannels = 32;        // open channels in all; a newcomer beyond is closed at once
+  std::size_t MaxPerAddress = 16;      // ...and one beyond this many from its address
+  std::size_t MaxUnsent = 64 * 1024;   // bytes a channel's socket has not taken; more closes it
+  int KernelSendBuffer = 16 * 1024;    // bytes, asked of the kernel per channel (Linux doubles it)
+  int64_t ReadPerWake = 4096;          // bytes taken from one channel per wake-up
+  int TickMs = 250;                    // how often the roster's clock-driven work runs
+  int64_t CloseWaitMs = 2000;          // a closing channel's last line gets this long to leave
+};
+
+class TMatchServer : public QObject {
+  Q_OBJECT
+public:
+  explicit TMatchServer(TMatchRoster& roster, TMatchServerLimits limits = {}, QObject* parent = nullptr);
+  ~TMatchServer() override;  // open channels hear "close shutdown"
+
+  // All local IPv4 addresses. False with a reason when the port cannot be had;
+  // the roster then goes on without channels (kicks and rounds still work).
+  bool Listen(quint16 port, QString* error);
+  quint16 Port() const;  // 0 while not listening
+
+  // The clock every roster call is given, in ms.
+  int64_t NowMs() const { return FClock.elapsed(); }
+
+  // The relay's slot holders and relayed state lines, for the roster.
+  void RelaySlots(const TRelayOutput& out);
+  // The host's acts.
+  void Kick(int slot);
+  void EndRound();
+  void ChooseMap(const std::string& map);  // UTF-8 bare file name
+
+  const TMatchRoster& Roster() const { return FRoster; }
+  std::size_t ChannelCount() const { return FChannels.size(); }  // closing ones included
+  std::size_t LargestUnsent() const;  // the most bytes one channel has waiting here
+
+  std::function<void(const std::string&)> FOnLog;        // one line per event, UTF-8
+  std::function<void(int)> FOnCloseSlot;                 // close the slot's relay connection
+  std::function<void(const std::string&)> FOnRoundMap;  // a round begins on this map (UTF-8)
+  std::function<void()> FOnRowsChanged;                  // the scoreboard changed
+
+private:
+  struct TChannel {
+    QTcpSocket* Socket = nullptr;
+    uint32_t Address = 0;  // host order
+    TMatchCutter Cutter;
+    bool Closing = false;      // its last line is leaving; nothing more is taken in or sent
+    int64_t ClosingSinceMs = 0;
+    bool Failed = false;       // its outbox overflowed; dropped once the current output is out
+  };
+
+  void Accept();
+  void Read(TChannelId id);
+  void PeerClosed(TChannelId id);
+  void Tick();
+  // Carries out the roster's answer; channels that failed meanwhile are
+  // dropped after the outermost answer, in turn.
+  void Carry(const TRosterOutput& out);
+  void Send(TChannelId id, const std::string& line);
+  // The last line has been queued: let it leave, then close.
+  void CloseGently(TChannelId id);
+  // Closes at once and forgets the channel; the roster is told separately.
+  void Drop(TChannelId id);
+  void Log(const std::string& line);
+  std::size_t CountFrom(uint32_t address) const;
+
+  TMatchRoster& FRoster;
+  TMatchServerLimits FLimits;
+  QTcpServer* FListener = nullptr;
+  std::map<TChannelId, TChannel> FChannels;
+  TChannelId FNextId = 1;
+  std::vector<TChannelId> FFailed;
+  int FCarrying = 0;  // depth of Carry calls
+  QElapsedTimer FClock;
+  QTimer FTicker;
+};

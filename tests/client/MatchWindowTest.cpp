@@ -1,0 +1,354 @@
+// The game window's side of the match: --name and the lobby's name field,
+// the keys while chatting, Tab, and a whole game against loopback servers
+// that play a relay and its match channel.
+#include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "client/ClientUnit1.h"
+#include "client/lobby/Unit2.h"
+#include "client/match/NameChoice.h"
+#include "platform/Reporter.h"
+#include "tests/support/Files.h"
+#include "tests/support/Handshake.h"
+#include "tests/support/LobbyJoin.h"
+#include "tests/support/MapBuilder.h"
+#include "world/Bases.h"
+
+namespace {
+
+constexpr int WaitMs = 5000;
+
+QImage Filled(int w, int h, QColor colour) {
+  QImage image(w, h, QImage::Format_RGB32);
+  image.fill(colour);
+  return image;
+}
+
+// Sheets of one colour each; an open map and one with a solid band at rows 10..11.
+void WriteGameFiles(const QString& dir) {
+  QDir(dir).mkpath("images");
+  QDir(dir).mkpath("maps");
+  Filled(480, 241, QColor(200, 0, 0)).save(dir + "/images/warior.bmp");
+  Filled(400, 40, QColor(0, 0, 200)).save(dir + "/images/anim.bmp");
+  Filled(120, 40, QColor(0, 200, 0)).save(dir + "/images/gauge.bmp");
+  Filled(80, 40, QColor(255, 255, 255)).save(dir + "/images/bullet.bmp");
+  Filled(800, 600, QColor(0, 0, 255)).save(dir + "/images/reclam.bmp");
+  Filled(200, 20, QColor(40, 40, 40)).save(dir + "/images/stone.bmp");
+  const std::filesystem::path maps = std::filesystem::path(dir.toStdString()) / "maps";
+  WriteFile(maps / "default.map", TMapBuilder('1').Title("Open field").Text());
+  WriteFile(maps / "band.map", TMapBuilder('1').Title("Band").Rows(10, 11, '5').Text());
+}
+
+void Press(QWidget* w, int key, const QString& text = {}, bool repeat = false) {
+  QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, text, repeat);
+  QApplication::sendEvent(w, &e);
+}
+
+void Release(QWidget* w, int key, bool repeat = false) {
+  QKeyEvent e(QEvent::KeyRelease, key, Qt::NoModifier, QString(), repeat);
+  QApplication::sendEvent(w, &e);
+}
+
+// A relay on port P that gives slot 1 on default.map, and its match channel
+// on P + 1; each keeps the one connection it accepted.
+struct TLoopbackServers {
+  QTcpServer Relay;
+  QTcpServer Match;
+  QTcpSocket* RelayPeer = nullptr;
+  QTcpSocket* MatchPeer = nullptr;
+  QByteArray Heard;  // what the match channel's end read
+
+  bool Listen() {
+    // Two neighbouring free ports; a few tries, as another program may hold P + 1.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      if (!Relay.listen(QHostAddress::LocalHost, 0)) return false;
+      if (Relay.serverPort() < 65535 && Match.listen(QHostAddress::LocalHost, Relay.serverPort() + 1)) break;
+      Relay.close();
+    }
+    if (!Match.isListening()) return false;
+    QObject::connect(&Relay, &QTcpServer::newConnection, [this] {
+      RelayPeer = Relay.nextPendingConnection();
+      RelayPeer->write(Handshake(1, "default.map", 1).c_str());
+    });
+    QObject::connect(&Match, &QTcpServer::newConnection, [this] {
+      MatchPeer = Match.nextPendingConnection();
+      QObject::connect(MatchPeer, &QTcpSocket::readyRead, [this] { Heard += MatchPeer->readAll(); });
+    });
+    return true;
+  }
+};
+
+}  // namespace
+
+class MatchWindowTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<QTemporaryDir> FDir;
+  TCapturingReporter FReporter;
+  const QImage FTitle1 = Filled(800, 600, QColor(255, 0, 0));
+
+  std::filesystem::path Base() const { return FDir->path().toStdString(); }
+
+  std::unique_ptr<TForm1> MakeForm(TClientOptions options = {}) {
+    options.Windowed = true;
+    auto form = std::make_unique<TForm1>(FReporter, FTitle1, options);
+    form->FShowLobby = [](TForm2&) {};
+    form->resize(800, 600);
+    form->show();
+    form->FormCreate();
+    form->Timer4.stop();  // no title pictures
+    return form;
+  }
+
+  // In the game on slot 1 without a server; the match view welcomed by hand.
+  std::unique_ptr<TForm1> Playing() {
+    auto form = MakeForm();
+    form->FShowLobby = [&form](TForm2& lobby) {
+      form->FWorld->FMapName = "default.map";
+      form->FWorld->FMySlot = 1;
+      lobby.Button3Click();
+    };
+    form->NewGameDlg();
+    form->FMatchView.Begin(1, "Anna", 50000, "default.map");
+    form->FMatchView.Connected(0);
+    form->FMatchView.Apply(*ParseMatchServerLine("welcome 1 1 Anna"), 0);
+    return form;
+  }
+
+  // The whole join through the lobby against `servers`, as `name`.
+  std::unique_ptr<TForm1> Joined(TLoopbackServers& servers, const std::string& name) {
+    TClientOptions options;
+    options.Port = servers.Relay.serverPort();
+    options.Name = name;
+    auto form = MakeForm(options);
+    bool joined = false;
+    form->FShowLobby = [&joined](TForm2& lobby) { joined = JoinFromLobby(lobby, TLobbyTeam::Terrorists, WaitMs); };
+    form->NewGameDlg();
+    if (!joined) return nullptr;
+    return form;
+  }
+
+private slots:
+  void init() {
+    FDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(FDir->isValid());
+    WriteGameFiles(FDir->path());
+    QDir::setCurrent(FDir->path());
+    FReporter = TCapturingReporter();
+  }
+  void cleanup() {
+    QDir::setCurrent(QDir::tempPath());
+    FDir.reset();
+  }
+
+  // A refused --name says why and ends with status 2, before any window.
+  void theNameOptionIsCheckedByTheNameRule() {
+    struct {
+      std::vector<std::string> Args;
+      std::optional<int> Status;
+      std::string Name;
+      std::string Said;
+    } cases[] = {
+        {{"--name", "Anna"}, std::nullopt, "Anna", ""},
+        {{"--name", "Анна Каренина"}, std::nullopt, "Анна Каренина", ""},
+        {{"--name", " Anna"}, 2, "", "begin or end with a space"},
+        {{"--name", std::string(17, 'a')}, 2, "", "at most 16 characters"},
+        {{"--name", ""}, 2, "", "at least one character"},
+        {{"--name"}, 2, "", "incomplete option"},
+    };
+    for (const auto& c : cases) {
+      TClientOptions options;
+      TCommandLine line = ClientCommandLine(options);
+      std::ostringstream out, err;
+      QCOMPARE(ReadCommandLine(line, c.Args, out, err), c.Status);
+      QCOMPARE(options.Name, c.Name);
+      QVERIFY2(err.str().find(c.Said) != std::string::npos, err.str().c_str());
+    }
+  }
+
+  // The lobby offers --name, else the name used last; a name the rule
+  // refuses does not get past the team page; joining remembers the name.
+  void theLobbyOffersChecksAndRemembersTheName() {
+    {
+      // Nothing to remember: the folder is left alone.
+      auto form = MakeForm();
+      form->FLobby->show();
+      form->FWorld->FMySlot = 2;
+      form->FLobby->Button3Click();
+      QVERIFY(!std::filesystem::exists(Base() / NameChoiceFileName));
+    }
+    WriteFile(Base() / NameChoiceFileName, "Boris\n");
+    {
+      auto form = MakeForm();
+      form->FLobby->show();
+      QCOMPARE(form->FLobby->EditName->text(), QString("Boris"));
+      form->FLobby->EditName->setText(" Boris");
+      form->FLobby->Button6Click();
+      QVERIFY(form->FLobby->Panel1->isVisible());
+      QCOMPARE(FReporter.FMessages.size(), std::size_t(1));
+      QVERIFY(FReporter.FMessages[0].find("a name may not begin or end with a space") != std::string::npos);
+      QCOMPARE(form->FLobby->PlayerName(), std::string());
+      form->FLobby->EditName->clear();  // no name: "Player N"
+      form->FLobby->Button6Click();
+      QVERIFY(form->FLobby->Panel2->isVisible());
+      form->FLobby->hide();
+    }
+    TClientOptions options;
+    options.Name = "Вера";
+    auto form = MakeForm(options);
+    form->FLobby->show();
+    QCOMPARE(form->FLobby->EditName->text(), QString("Вера"));
+    form->FWorld->FMySlot = 2;
+    form->FLobby->Button3Click();
+    QCOMPARE(ReadPlayerName(Base() / NameChoiceFileName), std::string("Вера"));
+  }
+
+  // While the chat line is open no key reaches the rules: the soldier
+  // stops, Escape only closes the line, the buy key and M are typed.
+  void keysWhileTypingAreTheChats() {
+    auto form = Playing();
+    TWorld& world = *form->FWorld;
+    world.Players[1].X = 10;
+    world.Players[1].Y = 10;  // inside the own base, where B would buy
+    world.FAmmo = 0;
+    Press(form.get(), Qt::Key_Right);
+    QCOMPARE(int(world.FKeyRight), 1);
+
+    Press(form.get(), Qt::Key_T, "t");
+    QVERIFY(form->FChat.Open());
+    QCOMPARE(int(world.FKeyRight), 0);  // let go of at once
+    Press(form.get(), Qt::Key_Left);
+    Press(form.get(), Qt::Key_Right, {}, true);
+    Press(form.get(), Qt::Key_Space, " ");
+    Press(form.get(), Qt::Key_B, "b");
+    Press(form.get(), Qt::Key_M, "m");
+    Release(form.get(), Qt::Key_Left);
+    QCOMPARE(int(world.FKeyLeft), 0);
+    QCOMPARE(int(world.FKeyRight), 0);
+    QCOMPARE(int(world.FJumping), 0);
+    QCOMPARE(int(world.FAmmo), 0);
+    QVERIFY(!form->FSound.Muted());
+    QCOMPARE(form->FScene.Typing, std::optional<std::string>(" bm"));
+    QCOMPARE(form->FScene.TypingToTeam, false);
+
+    Press(form.get(), Qt::Key_Escape);
+    QVERIFY(form->isVisible());
+    QVERIFY(!form->FChat.Open());
+    QCOMPARE(form->FScene.Typing, std::nullopt);
+
+    // Y on a Russian layout opens the team's line; Enter sends and closes.
+    Press(form.get(), Qt::Key_unknown, QString::fromUtf8("н"));
+    QVERIFY(form->FChat.Open());
+    QVERIFY(form->FChat.ToTeam());
+    Press(form.get(), Qt::Key_Return, "\r");
+    QVERIFY(!form->FChat.Open());
+
+    // Closed again, the keys are the game's.
+    Press(form.get(), Qt::Key_B, "b");
+    QCOMPARE(int(world.FAmmo), 100);
+    Press(form.get(), Qt::Key_Escape);
+    QVERIFY(!form->isVisible());
+    QVERIFY(FReporter.FErrors.empty());
+  }
+
+  // Without a channel that took the hello, T is no key of the chat's.
+  void noChatWithoutAChannel() {
+    auto form = Playing();
+    form->FMatchView.Lost(0);
+    Press(form.get(), Qt::Key_T, "t");
+    QVERIFY(!form->FChat.Open());
+    Press(form.get(), Qt::Key_Escape);
+    QVERIFY(!form->isVisible());
+  }
+
+  // Tab shows the board while held; the window system's repeats do not
+  // take it away, and Tab moves no focus.
+  void tabHoldsTheScoreboard() {
+    auto form = Playing();
+    QVERIFY(!form->FScene.ShowScoreboard);
+    Press(form.get(), Qt::Key_Tab, "\t");
+    QVERIFY(form->FScene.ShowScoreboard);
+    Release(form.get(), Qt::Key_Tab, true);
+    Press(form.get(), Qt::Key_Tab, "\t", true);
+    QVERIFY(form->FScene.ShowScoreboard);
+    QVERIFY(form->hasFocus() || !form->isActiveWindow());
+    Release(form.get(), Qt::Key_Tab);
+    QVERIFY(!form->FScene.ShowScoreboard);
+  }
+
+  // A whole game: the hello proves the relay's slot by its port and carries
+  // the lobby's name; names reach the scene; a round's map is loaded and a
+  // new round puts the soldier back at its base; a death and a chat line go
+  // to the server.
+  void aGameThroughLoopbackServers() {
+    TLoopbackServers servers;
+    QVERIFY(servers.Listen());
+    auto form = Joined(servers, "Анна");
+    QVERIFY(form);
+    QTRY_VERIFY_WITH_TIMEOUT(servers.Heard.endsWith('\n'), WaitMs);
+    QVERIFY(servers.RelayPeer);
+    QCOMPARE(servers.Heard, QByteArray("hello 1 1 ") + QByteArray::number(servers.RelayPeer->peerPort()) +
+                                QByteArray(" Анна\n"));
+    servers.Heard.clear();
+
+    TWorld& world = *form->FWorld;
+    QCOMPARE(int(world.FPassable.At(10 * 20 + 5, 400)), 1);  // default.map is open there
+    servers.MatchPeer->write("welcome 1 1 Анна\nplayer 1 0 0 0 3 Анна\nplayer 2 1 0 0 - Player 2\n"
+                             "round running 0 0 20 0 0 band.map\n");
+    QTRY_COMPARE_WITH_TIMEOUT(world.FMapName, std::string("band.map"), WaitMs);
+    QCOMPARE(int(world.FPassable.At(10 * 20 + 5, 400)), 0);  // band.map's solid band, not both maps at once
+    QCOMPARE(int(world.FPassable.At(5 * 20, 400)), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(form->FScene.Names[1], std::string("Анна"), WaitMs);
+    QCOMPARE(form->FScene.Names[2], std::string("Player 2"));
+    QCOMPARE(form->FScene.OwnSlot, 1);
+
+    world.Players[1].X = 400;
+    world.FMoney = 30;
+    world.FAmmo = 3;
+    servers.MatchPeer->write("round over 20 0 20 0 5 band.map\n");
+    QTRY_VERIFY_WITH_TIMEOUT(form->FScene.Banner.has_value(), WaitMs);
+    QCOMPARE(world.Players[1].X, 400);  // the result shows; nobody moves yet
+    servers.MatchPeer->write("round running 0 0 20 0 0 band.map\n");
+    QTRY_COMPARE_WITH_TIMEOUT(world.Players[1].X, RespawnPlace(TeamTerrorists).X, WaitMs);
+    QCOMPARE(world.FMoney, 0);
+    QCOMPARE(int(world.FAmmo), int(FullAmmo));
+
+    world.FEvents.Add({TEventKind::Death, 1, 400, 300, 2});
+    form->Timer1Timer();  // takes the events, as after every tick
+    Press(form.get(), Qt::Key_T, "t");
+    Press(form.get(), Qt::Key_H, "h");
+    Press(form.get(), Qt::Key_I, "i");
+    Press(form.get(), Qt::Key_Return, "\r");
+    QTRY_COMPARE_WITH_TIMEOUT(servers.Heard, QByteArray("died 2\nchat all hi\n"), WaitMs);
+    QVERIFY(FReporter.FErrors.empty());
+  }
+
+  // A server without the channel (here it accepts and hangs up): the game
+  // plays on and says so once.
+  void aServerWithoutTheChannel() {
+    TLoopbackServers servers;
+    QVERIFY(servers.Listen());
+    QObject::connect(&servers.Match, &QTcpServer::newConnection, [&servers] { servers.MatchPeer->close(); });
+    auto form = Joined(servers, "");
+    QVERIFY(form);
+    QTRY_VERIFY_WITH_TIMEOUT(!form->FScene.Notice.empty(), WaitMs);
+    QCOMPARE(QString::fromStdString(form->FScene.Notice), QString("На этом сервере нет имён и счёта"));
+    QCOMPARE(int(form->FSession.FGameRunning), 1);
+    QVERIFY(form->Timer2.isActive());
+    QCOMPARE(form->FScene.Names[1], std::string());
+    QVERIFY(FReporter.FErrors.empty());
+  }
+};
+
+QTEST_MAIN(MatchWindowTest)
+#include "MatchWindowTest.moc"
