@@ -5,7 +5,8 @@
 #   ./play.sh client [--windowed]   a client alone, for a server on the LAN
 # Client options: --windowed (an 800x600 window), --port N, --scale fit|integer,
 # --frames screen|tick (draw at the screen's rate, or only at each tick), --mute
-# (no sound this time; M in the game turns sound off or on for good). With a local
+# (no sound this time; M in the game turns sound off or on for good), --name NAME
+# (your name in the game, 1-16 characters; the lobby remembers it). With a local
 # server, --bots N adds N bots (1..9), split between the teams, or all on one
 # with --bots-team 0|1. The programs run in game/, where the images, the maps
 # and settings.txt live.

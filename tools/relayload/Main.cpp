@@ -4,7 +4,7 @@
 // its first title picture.
 //
 //   relayload --server build/bin/ServerDorvex [--ref build/bin/refrelay]
-//             [--base OTHER/ServerDorvex] [--channel busy]
+//             [--base OTHER/ServerDorvex] [--channel busy|quiet]
 //             [--loads 10x10,10x45,64x40] [--seconds 10] [--idle 5] [--repeat 3]
 //             [--client build/bin/ClientDorvex --game game [--client-runs 5]]
 //
@@ -14,7 +14,7 @@
 // channel, prove its slot, and keep it busy the whole run: a chat line a
 // second (the most the server takes), a ping a second, a new name every 5 s,
 // and an answer to every ping. The CPU per relayed line then includes the
-// channel's.
+// channel's. --channel quiet opens the channels and only answers pings.
 //
 // A load "CxR" is C connections of which the first min(C, 10) get slots and
 // send R state lines a second each; all C receive. Those past ten connect
@@ -76,6 +76,7 @@ struct TLoadSpec {
 struct TOptions {
   std::string Server, Ref, Base, Client, Game;
   bool BusyChannel = false;
+  bool QuietChannel = false;  // channels proven, then only the server's pings answered
   int Seconds = 10;
   std::vector<TLoadSpec> Loads{{10, 10}, {10, 45}, {64, 40}};
   int IdleSeconds = 5;
@@ -167,8 +168,8 @@ int ReadHandshake(TLoadClient& c) {
 
 class TLoad {
 public:
-  TLoad(std::vector<std::unique_ptr<TLoadClient>>& clients, int senders)
-      : FClients(clients), FSenders(std::size_t(senders)) {
+  TLoad(std::vector<std::unique_ptr<TLoadClient>>& clients, int senders, bool busy)
+      : FClients(clients), FSenders(std::size_t(senders)), FBusy(busy) {
     FEpoll = epoll_create1(EPOLL_CLOEXEC);
     for (std::size_t i = 0; i < clients.size(); ++i) {
       epoll_event e{};
@@ -227,7 +228,7 @@ public:
           auto& c = *FClients[i];
           if (c.NextSendUs <= now) Send(c, now);
           next = std::min(next, c.NextSendUs);
-          if (c.ChannelFd < 0) continue;
+          if (c.ChannelFd < 0 || !FBusy) continue;
           if (c.NextChannelUs <= now) Chatter(c);
           next = std::min(next, c.NextChannelUs);
         }
@@ -331,6 +332,7 @@ private:
 
   std::vector<std::unique_ptr<TLoadClient>>& FClients;
   std::size_t FSenders;
+  bool FBusy = false;  // the senders' channels talk
   int FEpoll = -1;
   TRunFigures* FFigures = nullptr;
   int64_t FPeriodUs = 0;
@@ -347,6 +349,7 @@ struct TRelay {
   std::string Program;  // absolute
   bool IsServer = false;  // ServerDorvex, started as the tests start it; else the reference
   bool BusyChannel = false;  // its senders keep the match channel busy
+  bool QuietChannel = false;  // its senders open the match channel and only answer pings
 };
 
 // One load on a fresh relay; with idleSeconds > 0, an idle stretch first.
@@ -387,13 +390,13 @@ TRunFigures MeasureLoad(const TRelay& relayProgram, const TLoadSpec& load, const
       if (c->Slot == 0) return fail("sender " + std::to_string(i + 1) + " got no slot");
       for (const auto& other : clients)
         if (other->Slot == c->Slot) return fail("slot " + std::to_string(c->Slot) + " given twice");
-      if (relayProgram.BusyChannel && !OpenChannel(*c, port))
+      if ((relayProgram.BusyChannel || relayProgram.QuietChannel) && !OpenChannel(*c, port))
         return fail("sender " + std::to_string(i + 1) + " got no welcome on the match channel");
     }
     clients.push_back(std::move(c));
   }
 
-  TLoad run(clients, load.Senders());
+  TLoad run(clients, load.Senders(), relayProgram.BusyChannel);
   if (!run.WarmUp()) return fail("not every connection heard the first relayed line, or a reader was told a slot");
   run.Quiet(500);
   if (idleSeconds > 0) {
@@ -499,8 +502,9 @@ std::optional<TOptions> ParseOptions(int argc, char** argv) {
     else if (key == "--ref") o.Ref = value;
     else if (key == "--base") o.Base = value;
     else if (key == "--channel") {
-      if (value != "busy") return std::nullopt;
-      o.BusyChannel = true;
+      if (value != "busy" && value != "quiet") return std::nullopt;
+      o.BusyChannel = value == "busy";
+      o.QuietChannel = value == "quiet";
     }
     else if (key == "--client") o.Client = value;
     else if (key == "--game") o.Game = value;
@@ -534,7 +538,8 @@ int main(int argc, char** argv) {
                  "                 [--loads CxR,...] [--seconds N] [--idle N]\n"
                  "                 [--repeat N] [--client PATH --game DIR [--client-runs N]]\n"
                  "  --base    another ServerDorvex to compare with, in place of the reference relay\n"
-                 "  --channel busy: --server's senders keep the match channel busy\n"
+                 "  --channel busy: --server's senders keep the match channel busy;\n"
+                 "            quiet: they open it and only answer the server's pings\n"
                  "  --loads   default 10x10,10x45,64x40: C connections (2..64), the first ten of\n"
                  "            which send R lines/s (1..1000); all of them receive\n"
                  "  --idle    seconds idle before each round's first load (0: none)\n");
@@ -545,10 +550,10 @@ int main(int argc, char** argv) {
 
   if (!o.Server.empty()) {
     const TRelay relays[2] = {
-        {o.BusyChannel ? "ServerD+chan" : "ServerDorvex", std::filesystem::absolute(o.Server).string(), true,
-         o.BusyChannel},
-        o.Base.empty() ? TRelay{"refrelay", std::filesystem::absolute(o.Ref).string(), false, false}
-                       : TRelay{"base", std::filesystem::absolute(o.Base).string(), true, false}};
+        {o.BusyChannel ? "ServerD+chan" : o.QuietChannel ? "ServerD+quiet" : "ServerDorvex",
+         std::filesystem::absolute(o.Server).string(), true, o.BusyChannel, o.QuietChannel},
+        o.Base.empty() ? TRelay{"refrelay", std::filesystem::absolute(o.Ref).string(), false, false, false}
+                       : TRelay{"base", std::filesystem::absolute(o.Base).string(), true, false, false}};
     // [relay][round][load]; relay 0 is ServerDorvex, 1 the reference.
     std::vector<std::vector<TRunFigures>> figures[2];
     for (int round = 0; round < o.Repeat; ++round) {
