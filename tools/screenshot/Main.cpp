@@ -1,6 +1,7 @@
 // Takes a picture of a real game frame: two clients join a running server
 // (headless, on --port), walk and shoot for a few seconds, and the first
-// client's screen is saved. Run from game/.
+// client's window is saved as the player sees it, the names and the match
+// overlay included. Run from game/.
 //   screenshot --port N --out FILE.png
 #include <QApplication>
 #include <QTimer>
@@ -39,7 +40,11 @@ int main(int argc, char** argv) {
     form.FormCreate();
     form.NewGameDlg();
   };
-  TForm1 a(reporter, title1, options), b(reporter, title1, options);
+  TClientOptions optionsA = options, optionsB = options;
+  optionsA.Name = "Anna";
+  optionsB.Name = "Boris";
+  TForm1 a(reporter, title1, optionsA), b(reporter, title1, optionsB);
+  a.resize(800, 600);
   join(a, TLobbyTeam::Terrorists);
   join(b, TLobbyTeam::CounterTerrorists);
   if (a.FWorld->FMySlot == 0 || b.FWorld->FMySlot == 0) {
@@ -54,7 +59,7 @@ int main(int argc, char** argv) {
   QTimer::singleShot(3000, [&] { b.FormKeyUp(VkLeft); b.FormKeyDown(VkUp); });
   QTimer::singleShot(3600, [&] { b.FormKeyUp(VkUp); b.FormKeyDown(VkEnter); });
   QTimer::singleShot(4400, [&] {
-    const bool saved = PrimaryImage(a.FDisplay).save(out);
+    const bool saved = a.grab().toImage().save(out);
     std::cout << (saved ? "saved " : "could not save ") << out.toStdString() << std::endl;
     app.exit(saved ? 0 : 1);
   });
