@@ -1,6 +1,7 @@
 #include "client/ClientUnit1.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QScreen>
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "client/ConfigFolder.h"
 #include "client/KeyMap.h"
 #include "client/display/MapPicture.h"
 #include "client/display/MatchOverlay.h"
@@ -121,6 +123,8 @@ TForm1::TForm1(TErrorReporter& reporter, QImage title1, const TClientOptions& op
   connect(&FReleaseTimer, &QTimer::timeout, this, [this] { ApplyKeyStep(FKeyFilter.WaitOver()); });
   FDisplay.FOnPresent = [this] { FPresenter.Present(); };
   ClientSocket1.FOnRead = [this] { TakeEvents(); };
+  // Later: the socket's own signal returns before the lobby's loop runs.
+  ClientSocket1.FOnLost = [this] { QTimer::singleShot(0, this, &TForm1::ServerLost); };
   FSoundOutput.FOnFailed = [this] { FSoundSwitch.DeviceFailed(); };
   FMatchChannel.FOnOutput = [this](const TMatchOutput& output) { TakeMatchOutput(output); };
 }
@@ -130,12 +134,13 @@ TForm1::~TForm1() { FormDestroy(); }
 void TForm1::FormCreate() {
   Timer4.start();
   FSession = StartingSession();
+  FSession.FConfigDir = ClientConfigDir();
   // An unreadable sheet ends the set-up, and this handler with it.
   const bool prepared = RunHandler(FReporter, [this] {
     PreparingMaps(FDisplay, FSession.DataDir(), FImages, FTitle1, FReporter);
   });
   if (!prepared) return;
-  FSoundSwitch.Start(FSession.FBaseDir, GameDataCandidates(FSession.FBaseDir, ExecutableDir()));
+  FSoundSwitch.Start(FSession.FBaseDir, FSession.FConfigDir, GameDataCandidates(FSession.FBaseDir, ExecutableDir()));
   FSession.FIntroStage = 0;
   RenderShow1(FDisplay);
 }
@@ -146,11 +151,21 @@ void TForm1::Timer4Timer() {
   const uint8_t stage = ++FSession.FIntroStage;
   if (stage == 1) RenderShow1(FDisplay);
   if (stage == 2) RenderShow2(FDisplay);
-  if (stage == 3) {
+  if (stage == TitleStages) {
     Timer4.stop();
     NewGameDlg();
   }
 }
+
+bool TForm1::SkipTitle() {
+  if (!Timer4.isActive()) return false;
+  Timer4.stop();
+  FSession.FIntroStage = TitleStages;
+  NewGameDlg();
+  return true;
+}
+
+void TForm1::mousePressEvent(QMouseEvent*) { SkipTitle(); }
 
 void TForm1::NewGameDlg() {
   FSession.FGameRunning = 0;
@@ -173,6 +188,27 @@ void TForm1::NewGameDlg() {
   StartMatch();
   Render();
   StartFrames();
+}
+
+void TForm1::ServerLost() {
+  // In the lobby the lost server shows when OK or Connect is tried.
+  if (FSession.FGameRunning != 1) return;
+  FSession.FGameRunning = 0;
+  for (QTimer* timer : {&Timer1, &Timer2, &Timer3, &FReleaseTimer}) timer->stop();
+  FMatchChannel.Close();
+  FMatchView = TMatchView();
+  FChat = TChatInput();
+  FTabHeld = false;
+  FKeyFilter = TKeyRepeatFilter();
+  FMotion = TFrameMotion();
+  // Nothing of the old game carries over: slot, map, team, money.
+  *FWorld = TWorld();
+  FScene = TMatchScene();
+  FPresenter.SetOverlay(FScene, {});
+  RenderShow2(FDisplay);
+  FReporter.ShowMessage(tr("Связь с сервером потеряна").toStdString());
+  FLobby->Restart();
+  NewGameDlg();
 }
 
 void TForm1::StartFrames() {
@@ -321,11 +357,12 @@ void TForm1::FormKeyPress(uint8_t character) {
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
   if (FFrameProbe && !event->isAutoRepeat()) ReportProbe("key");
+  if (SkipTitle()) return;
   if (TypeChat(*event)) return;
   if (event->key() == Qt::Key_Tab) FTabHeld = true;
   ApplyKeyStep(FKeyFilter.Press(event->key(), event->timestamp()));
   // M is no rule's key; held down it toggles once.
-  if (event->key() == Qt::Key_M && !event->isAutoRepeat()) FSoundSwitch.Toggle(FSession.FBaseDir);
+  if (event->key() == Qt::Key_M && !event->isAutoRepeat()) FSoundSwitch.Toggle(FSession.FBaseDir, FSession.FConfigDir);
   // Keys the game does not know still draw a frame, as code 0.
   FormKeyDown(VirtualKeyOf(event->key()).value_or(0));
   // A held key's repeat changes nothing its first press did not: its frame

@@ -41,6 +41,9 @@ public:
   void FormCreate();   // start-up: display set-up, title picture 1, title timer on
   void FormDestroy();  // releases the display objects
   void Timer4Timer();  // title sequence: title 1 again, title 2, then the lobby
+  // A key or a click while the title pictures show: straight to the lobby.
+  // True if the title was showing, and then the input was the title's alone.
+  bool SkipTitle();
   // The lobby, modal; then the announced map and, with a slot, the first
   // frame. Leaving the lobby with Escape or its close ends the program.
   void NewGameDlg();
@@ -82,6 +85,7 @@ public:
 protected:
   void keyPressEvent(QKeyEvent* event) override;    // to FormKeyDown, then FormKeyPress
   void keyReleaseEvent(QKeyEvent* event) override;  // to FormKeyUp, through FKeyFilter
+  void mousePressEvent(QMouseEvent* event) override;  // skips the title; the game has no mouse
   void paintEvent(QPaintEvent* event) override;     // to FPresenter
   void resizeEvent(QResizeEvent* event) override;   // to FPresenter
   // Tab is the scoreboard's key here: no focus moves between widgets.
@@ -91,6 +95,9 @@ private:
   void LoadAnnouncedMap();  // maps/ + FMapName, when that file exists
   // With a slot: the match channel opened beside the relay connection.
   void StartMatch();
+  // The relay connection ended during the game: said, the game and its
+  // match channel ended, and the lobby anew as after the title.
+  void ServerLost();
   // What the match view asks of the game: the round's map, a new round.
   void TakeMatchOutput(const TMatchOutput& output);
   // A round's map (UTF-8) in place of this one, when maps/ has it.

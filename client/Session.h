@@ -5,8 +5,12 @@
 #include <cstdint>
 #include <filesystem>
 
+// Title 1 again, title 2, then the lobby: FIntroStage's last value.
+constexpr uint8_t TitleStages = 3;
+
 struct TSession {
-  std::filesystem::path FBaseDir;  // working directory at start-up: settings.txt and sound.txt
+  std::filesystem::path FBaseDir;    // working directory at start-up: settings.txt
+  std::filesystem::path FConfigDir;  // sound.txt and name.txt unless FBaseDir has them (platform/OwnFiles.h)
   std::filesystem::path FDataDir;  // where images/ and maps/ were found; FBaseDir when empty
   uint8_t FGameRunning = 0;        // frames are drawn only while 1: the lobby closed with a slot
   uint8_t FIntroStage = 0;         // title pictures shown so far, counted by Timer4Timer

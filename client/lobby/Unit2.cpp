@@ -18,6 +18,7 @@
 #include "protocol/MatchText.h"
 #include "platform/Cp1251.h"
 #include "platform/DottedAddress.h"
+#include "platform/OwnFiles.h"
 #include "platform/Reporter.h"
 #include "platform/WindowFonts.h"
 #include "resources/Logo.h"
@@ -108,7 +109,7 @@ TForm2::TForm2(TWorld& world, TSession& session, TClientConnection& connection, 
   Panel2 = new QWidget(this);
   Panel2->setGeometry(0, 0, 337, 233);
   Panel2->hide();
-  Label4 = Label("Введите IP-адрес сервера или нажмите кнопку поиск сервера", Panel2, 11, 8, 318, 13);
+  Label4 = Label(tr("Введите адрес или имя сервера, или нажмите поиск сервера"), Panel2, 11, 8, 318, 13);
   Label3 = Label("IP", Panel2, 8, 32, 10, 13);
   Edit1 = new QLineEdit("127.0.0.1", Panel2);
   Edit1->setGeometry(24, 32, 265, 21);
@@ -180,8 +181,10 @@ void TForm2::CopyPreview(int sourceTop) {
 void TForm2::FormActivate() {
   CopyPreview(0);
   // --name wins over the name remembered.
-  if (EditName->text().isEmpty())
-    EditName->setText(QString::fromStdString(ReadPlayerName(FSession.FBaseDir / NameChoiceFileName)));
+  if (EditName->text().isEmpty()) {
+    const std::string name = ReadPlayerName(OwnFilePath(FSession.FBaseDir, FSession.FConfigDir, NameChoiceFileName));
+    EditName->setText(QString::fromStdString(name));
+  }
   const std::filesystem::path path = FSession.FBaseDir / "settings.txt";
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return;
@@ -253,10 +256,11 @@ void TForm2::Button3Click() {
   if (FWorld.FMySlot == 0) return;
   FSession.FGameRunning = 1;
   // Written only when it changed: a join with the name offered leaves the folder alone.
-  const std::filesystem::path file = FSession.FBaseDir / NameChoiceFileName;
+  const std::filesystem::path file = OwnFilePath(FSession.FBaseDir, FSession.FConfigDir, NameChoiceFileName);
   const std::string name = PlayerName();
   std::string error;
-  if (name != ReadPlayerName(file) && !WritePlayerName(file, name, &error))
+  if (name != ReadPlayerName(file) &&
+      !(MakeOwnFolder(file, FSession.FConfigDir, &error) && WritePlayerName(file, name, &error)))
     std::fprintf(stderr, "ClientDorvex: the name is not remembered: %s\n", error.c_str());
 }
 
@@ -287,5 +291,36 @@ void TForm2::ServerFound(const std::string& status, const std::vector<std::strin
 }
 
 void TForm2::ConnectFailed(TConnectFailure failure) {
-  Label2->setText(QString::fromStdString(ConnectFailureText(failure)));
+  const TClientConnection::TTarget& target = FConnection.Target();
+  const QString host = QString::fromStdString(Cp1251ToUtf8(target.Host));
+  const QString server = QString("%1:%2").arg(host).arg(target.Port);
+  QString text;
+  switch (failure) {
+    case TConnectFailure::NotAnAddress: text = tr("Нужен IP-адрес вида 192.168.0.1 или имя сервера"); break;
+    case TConnectFailure::BadPort: text = tr("Порт после двоеточия: число от 1 до 65535"); break;
+    case TConnectFailure::IPv6: text = tr("Адреса IPv6 не подходят: нужен IPv4 или имя"); break;
+    case TConnectFailure::UnknownHost: text = tr("Сервер с именем %1 не найден").arg(host); break;
+    case TConnectFailure::Refused: text = tr("Сервер %1 отказал в соединении").arg(server); break;
+    case TConnectFailure::NoAnswer: text = tr("Сервер %1 не отвечает").arg(server); break;
+    case TConnectFailure::Other: text = tr("Не удалось подключиться к %1").arg(server); break;
+  }
+  Label2->setText(text);
+}
+
+void TForm2::Restart() {
+  FSearch.Stop();
+  setResult(0);
+  Panel2->hide();
+  Panel1->show();
+  Button1->setEnabled(true);
+  Button2->setEnabled(true);
+  Button3->setEnabled(false);
+  Label2->clear();
+  Memo1->clear();
+  Memo1->show();
+  ListBox1->clear();
+  ListBox1->hide();
+  FFound.clear();
+  FPicked.reset();
+  CopyPreview(0);  // the new world's team
 }

@@ -44,7 +44,7 @@ public:
 
   // The handshake's texts; OK on, Connect off.
   void ServerFound(const std::string& status, const std::vector<std::string>& lines) override;
-  // Why a Connect failed, into Label2.
+  // Why a Connect failed, into Label2, naming the host and port tried.
   void ConnectFailed(TConnectFailure failure) override;
 
   QWidget* Panel1;        // team page, shown first
@@ -61,7 +61,9 @@ public:
   QWidget* Panel2;        // connect page, hidden until Button6
   QLabel* Label4;         // instruction: type the server's address
   QLabel* Label3;         // "IP", the caption of Edit1
-  QLineEdit* Edit1;       // server address: settings.txt's first line, else 127.0.0.1
+  // The server: a dotted IPv4 address or a host name, either maybe with
+  // ":port" (ParseServerAddress); settings.txt's first line, else 127.0.0.1.
+  QLineEdit* Edit1;
   QPushButton* Button1;   // Connect; disabled once the handshake arrives
   QPushButton* Button2;   // "Search server": the LAN search; off while one runs and after the handshake
   QPushButton* Button3;   // OK: leaves the lobby; enabled by the handshake
@@ -72,6 +74,10 @@ public:
   TLineList ComboBox1;  // the lines of settings.txt
 
   QImage FPreview;  // Image1's picture, 60x65
+
+  // Back to the team page with nothing of the last server shown, as at the
+  // first showing; the fields typed stay. For a game whose server was lost.
+  void Restart();
 
   // EditName's text (UTF-8) when it is a valid name, else "".
   std::string PlayerName() const;

@@ -1,6 +1,7 @@
 #pragma once
-// The player's name, remembered in a one-line UTF-8 file in the client's
-// folder beside sound.txt, so the lobby offers it at the next start.
+// The player's name, remembered in a one-line UTF-8 file beside sound.txt
+// in the client's own folder (platform/OwnFiles.h), so the lobby offers it
+// at the next start.
 #include <filesystem>
 #include <string>
 

@@ -1,15 +1,19 @@
 #include "client/net/ClientConnection.h"
 
 #include <QHostAddress>
+#include <QHostInfo>
 #include <QTcpSocket>
 
+#include <variant>
+
+#include "client/net/ServerAddress.h"
 #include "platform/DottedAddress.h"
 #include "platform/Reporter.h"
 
 namespace {
 
 // Only what happens before the connection is made.
-TConnectFailure FailureOf(QAbstractSocket::SocketError error) {
+TConnectFailure SocketFailureOf(QAbstractSocket::SocketError error) {
   switch (error) {
     case QAbstractSocket::ConnectionRefusedError: return TConnectFailure::Refused;
     case QAbstractSocket::NetworkError:  // no route to the host or its network
@@ -39,6 +43,8 @@ std::optional<TClientConnection::TEnds> TClientConnection::Ends() const {
 
 void TClientConnection::MakeInactive() {
   FAttemptTimer.stop();
+  if (FLookupId >= 0) QHostInfo::abortHostLookup(FLookupId);
+  FLookupId = -1;
   if (!FSocket) return;
   // Cut loose first, so nothing more from this socket is ever applied.
   FSocket->disconnect(this);
@@ -54,20 +60,48 @@ void TClientConnection::Failed(TConnectFailure failure) {
 void TClientConnection::Connect(const std::string& address, std::optional<quint16> port) {
   MakeInactive();
   FFramer = TFramer(TFramerRole::Client);
-  const std::optional<uint32_t> host = ParseDottedIPv4(address);
-  if (!host) {
-    Failed(TConnectFailure::NotAnAddress);
+  const auto parsed = ParseServerAddress(address);
+  if (const auto* fault = std::get_if<TAddressFault>(&parsed)) {
+    FTarget = TTarget{address, port.value_or(FPort)};
+    Failed(FailureOf(*fault));
     return;
   }
+  const TServerAddress& server = std::get<TServerAddress>(parsed);
+  FTarget = TTarget{server.Host, server.Port ? *server.Port : port.value_or(FPort)};
+  FAttemptTimer.start();
+  if (const std::optional<uint32_t> dotted = ParseDottedIPv4(server.Host)) {
+    TryAddress(QHostAddress(*dotted));
+    return;
+  }
+  FLookupId = QHostInfo::lookupHost(QString::fromStdString(server.Host), this,
+                                    [this](const QHostInfo& info) { HostLookedUp(info); });
+}
 
+void TClientConnection::HostLookedUp(const QHostInfo& info) {
+  // An answer for an attempt given up since.
+  if (info.lookupId() != FLookupId) return;
+  FLookupId = -1;
+  for (const QHostAddress& host : info.addresses()) {
+    // The relay listens on IPv4 only.
+    if (host.protocol() != QAbstractSocket::IPv4Protocol) continue;
+    // The connection gets its own wait, as a dotted address would.
+    FAttemptTimer.start();
+    TryAddress(host);
+    return;
+  }
+  MakeInactive();
+  Failed(TConnectFailure::UnknownHost);
+}
+
+void TClientConnection::TryAddress(const QHostAddress& host) {
   auto* socket = new QTcpSocket(this);
   socket->setReadBufferSize(ReadBufferSize);
   connect(socket, &QTcpSocket::readyRead, this, &TClientConnection::ClientSocket1Read);
   connect(socket, &QTcpSocket::errorOccurred, this, &TClientConnection::ClientSocket1Error);
+  connect(socket, &QTcpSocket::disconnected, this, &TClientConnection::ClientSocket1Disconnected);
   connect(socket, &QTcpSocket::connected, this, [this] { FAttemptTimer.stop(); });
   FSocket = socket;
-  FAttemptTimer.start();
-  socket->connectToHost(QHostAddress(*host), port.value_or(FPort));
+  socket->connectToHost(host, FTarget.Port);
 }
 
 void TClientConnection::ClientSocket1Read() {
@@ -89,12 +123,23 @@ void TClientConnection::ClientSocket1Error(QAbstractSocket::SocketError error) {
   // hears why only when the connection was never made.
   const bool attempting = FAttemptTimer.isActive();
   MakeInactive();
-  if (attempting) Failed(FailureOf(error));
+  if (attempting) {
+    Failed(SocketFailureOf(error));
+  } else if (FOnLost) {
+    FOnLost();
+  }
+}
+
+void TClientConnection::ClientSocket1Disconnected() {
+  // A close without an error first; the error path has cut the socket loose.
+  MakeInactive();
+  if (FOnLost) FOnLost();
 }
 
 void TClientConnection::AttemptTimedOut() {
+  const bool lookingUp = FLookupId >= 0;
   MakeInactive();
-  Failed(TConnectFailure::NoAnswer);
+  Failed(lookingUp ? TConnectFailure::UnknownHost : TConnectFailure::NoAnswer);
 }
 
 void TClientConnection::SendText(std::string_view text) {

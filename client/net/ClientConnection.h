@@ -17,6 +17,7 @@
 #include "protocol/Framer.h"
 #include "protocol/Limits.h"
 
+class QHostInfo;
 class QTcpSocket;
 class TErrorReporter;
 
@@ -34,11 +35,23 @@ public:
   void SetPort(quint16 port) { FPort = port; }
   void SetConnectTimeout(int ms) { FAttemptTimer.setInterval(ms); }
 
-  // Drops any connection or attempt, then tries `address`, which must be a
-  // dotted IPv4 address as typed, on `port` (else the SetPort one). An
-  // address that is not one, or an attempt that fails before the connection
-  // is made, is told to the lobby (ConnectFailed); later errors stay silent.
+  // Drops any connection or attempt, then tries `address`, the lobby's
+  // field (ParseServerAddress): a dotted IPv4 address is tried at once, a
+  // host name once its IPv4 address is looked up, without waiting here.
+  // The port typed after the host wins over `port`, and that over the
+  // SetPort one. A field that names no server, a name with no IPv4
+  // address, or an attempt that fails before the connection is made, is
+  // told to the lobby (ConnectFailed); an established connection that ends
+  // is told to FOnLost.
   void Connect(const std::string& address, std::optional<quint16> port = std::nullopt);
+  // The host as typed and the port of the last attempt, for the lobby's
+  // words when it fails.
+  struct TTarget {
+    std::string Host;
+    quint16 Port = 0;
+  };
+  const TTarget& Target() const { return FTarget; }
+  quint16 Port() const { return FPort; }  // the SetPort one: --port, else 7771
   // True only while a connection is established.
   bool Active() const;
   // The connection's two ends while established: the match channel goes to
@@ -57,10 +70,16 @@ public:
   // After each read's messages are handled: the game window takes the
   // events they noted.
   std::function<void()> FOnRead;
+  // An established connection ended without SendToDisconnect: the server
+  // stopped, or the network went. Called once; the connection is then gone.
+  std::function<void()> FOnLost;
 
 private:
   void ClientSocket1Read();
   void ClientSocket1Error(QAbstractSocket::SocketError error);
+  void ClientSocket1Disconnected();
+  void TryAddress(const QHostAddress& host);
+  void HostLookedUp(const QHostInfo& info);
   void AttemptTimedOut();
   void MakeInactive();
   void Failed(TConnectFailure failure);
@@ -72,5 +91,9 @@ private:
   QPointer<QTcpSocket> FSocket;  // the current attempt or connection
   TFramer FFramer{TFramerRole::Client};
   QElapsedTimer FClock;  // the framer's time, to drop a message abandoned halfway
-  QTimer FAttemptTimer;  // single shot: runs while an attempt waits for the connection
+  // Single shot: runs while an attempt waits for the host's address, and
+  // again while it waits for the connection.
+  QTimer FAttemptTimer;
+  int FLookupId = -1;  // the host name being looked up, or -1
+  TTarget FTarget;
 };

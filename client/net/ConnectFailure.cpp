@@ -1,11 +1,11 @@
 #include "client/net/ConnectFailure.h"
 
-std::string ConnectFailureText(TConnectFailure failure) {
-  switch (failure) {
-    case TConnectFailure::NotAnAddress: return "Нужен IP-адрес вида 192.168.0.1";
-    case TConnectFailure::Refused: return "Сервер отказал в соединении";
-    case TConnectFailure::NoAnswer: return "Сервер не отвечает";
-    case TConnectFailure::Other: break;
+TConnectFailure FailureOf(TAddressFault fault) {
+  switch (fault) {
+    case TAddressFault::BadPort: return TConnectFailure::BadPort;
+    case TAddressFault::IPv6: return TConnectFailure::IPv6;
+    case TAddressFault::Empty:
+    case TAddressFault::BadHost: break;
   }
-  return "Не удалось подключиться";
+  return TConnectFailure::NotAnAddress;
 }

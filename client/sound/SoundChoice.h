@@ -1,6 +1,7 @@
 #pragma once
-// Whether the player turned sound off, kept in a one-word file in the
-// client's folder ("on" or "off") so the choice outlives the game.
+// Whether the player turned sound off, kept in a one-word file ("on" or
+// "off") in the client's own folder (platform/OwnFiles.h) so the choice
+// outlives the game.
 #include <filesystem>
 #include <string>
 

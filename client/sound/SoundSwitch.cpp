@@ -4,13 +4,14 @@
 
 #include "client/sound/SoundChoice.h"
 #include "platform/GameData.h"
+#include "platform/OwnFiles.h"
 
 TSoundSwitch::TSoundSwitch(TGameSound& sound, bool muteOption, TOpenDevice openDevice, TReport report)
     : FSound(sound), FMuteOption(muteOption), FOpenDevice(std::move(openDevice)), FReport(std::move(report)) {}
 
-void TSoundSwitch::Start(const std::filesystem::path& baseDir,
+void TSoundSwitch::Start(const std::filesystem::path& baseDir, const std::filesystem::path& configDir,
                          const std::vector<std::filesystem::path>& dataCandidates) {
-  FSound.SetMuted(FMuteOption || ReadSoundMuted(baseDir / SoundChoiceFileName));
+  FSound.SetMuted(FMuteOption || ReadSoundMuted(OwnFilePath(baseDir, configDir, SoundChoiceFileName)));
   std::string problem;
   const std::filesystem::path data = FindGameData(dataCandidates, "sounds", &problem);
   if (data.empty()) {
@@ -23,12 +24,13 @@ void TSoundSwitch::Start(const std::filesystem::path& baseDir,
   if (!FSound.Muted()) OpenDevice();
 }
 
-void TSoundSwitch::Toggle(const std::filesystem::path& baseDir) {
+void TSoundSwitch::Toggle(const std::filesystem::path& baseDir, const std::filesystem::path& configDir) {
   const bool muted = !FSound.Muted();
   FSound.SetMuted(muted);
   if (!muted) OpenDevice();
+  const std::filesystem::path file = OwnFilePath(baseDir, configDir, SoundChoiceFileName);
   std::string error;
-  if (!WriteSoundMuted(baseDir / SoundChoiceFileName, muted, &error))
+  if (!MakeOwnFolder(file, configDir, &error) || !WriteSoundMuted(file, muted, &error))
     FReport(std::string("sound ") + (muted ? "off" : "on") + ", but not remembered: " + error);
 }
 

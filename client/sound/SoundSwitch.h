@@ -23,11 +23,13 @@ public:
   // must outlive the switch.
   TSoundSwitch(TGameSound& sound, bool muteOption, TOpenDevice openDevice, TReport report);
 
-  // Start-up: the choice remembered in baseDir, the effects from the first
-  // of dataCandidates that has sounds/, and unless muted the device.
-  void Start(const std::filesystem::path& baseDir, const std::vector<std::filesystem::path>& dataCandidates);
-  // Sound off or on, remembered in baseDir.
-  void Toggle(const std::filesystem::path& baseDir);
+  // Start-up: the choice remembered (sound.txt in baseDir, the working
+  // directory, or else in configDir: platform/OwnFiles.h), the effects from
+  // the first of dataCandidates that has sounds/, and unless muted the device.
+  void Start(const std::filesystem::path& baseDir, const std::filesystem::path& configDir,
+             const std::vector<std::filesystem::path>& dataCandidates);
+  // Sound off or on, remembered where Start looks for it.
+  void Toggle(const std::filesystem::path& baseDir, const std::filesystem::path& configDir);
   // The device failed while playing: silent from now on.
   void DeviceFailed();
 

@@ -88,13 +88,16 @@ class ClientWindowTest : public QObject {
   TCapturingReporter FReporter;
   const QImage FTitle1 = Filled(800, 600, QColor(255, 0, 0));
 
-  std::unique_ptr<TForm1> MakeForm(TClientOptions options = {}) {
+  // title: the title pictures' timer left running, so that a key or a
+  // click would go to the lobby; off, the keys reach the rules at once.
+  std::unique_ptr<TForm1> MakeForm(TClientOptions options = {}, bool title = false) {
     options.Windowed = true;
     auto form = std::make_unique<TForm1>(FReporter, FTitle1, options);
     form->FShowLobby = [](TForm2&) {};
     form->resize(800, 600);
     form->show();
     form->FormCreate();
+    if (!title) form->Timer4.stop();
     return form;
   }
 
@@ -104,6 +107,8 @@ private slots:
     QVERIFY(FDir->isValid());
     WriteGameFiles(FDir->path());
     QDir::setCurrent(FDir->path());
+    // The player's config folder is the test's own, never the real one.
+    qputenv("XDG_CONFIG_HOME", (FDir->path() + "/config").toLocal8Bit());
     FReporter = TCapturingReporter();
   }
   void cleanup() {
@@ -165,9 +170,11 @@ private slots:
   }
 
   // M turns sound off and on, once per press however long it is held, and
-  // the choice holds for the next start; --mute is for one start only.
+  // the choice holds for the next start, in the config folder; --mute is for
+  // one start only.
   void mTogglesSoundAndTheChoiceIsRemembered() {
-    const std::filesystem::path choice = std::filesystem::path(FDir->path().toStdString()) / "sound.txt";
+    const std::filesystem::path base = FDir->path().toStdString();
+    const std::filesystem::path choice = base / "config" / "dorvex" / "sound.txt";
     {
       auto form = MakeForm();
       QVERIFY(!form->FSound.Muted());
@@ -188,10 +195,11 @@ private slots:
     mute.Mute = true;
     QVERIFY(MakeForm(mute)->FSound.Muted());
     QCOMPARE(ReadFile(choice), std::string("on\n"));
+    QVERIFY(!std::filesystem::exists(base / "sound.txt"));
   }
 
   void titleStagesThenTheLobby() {
-    auto form = MakeForm();
+    auto form = MakeForm({}, true);
     int lobbies = 0;
     form->FShowLobby = [&lobbies](TForm2&) { ++lobbies; };
     const uint16_t red = ColorRefTo565(Rgb(255, 0, 0)), blue = ColorRefTo565(Rgb(0, 0, 255));
@@ -209,6 +217,49 @@ private slots:
     QCOMPARE(lobbies, 1);
     QVERIFY(!form->Timer4.isActive());
     QCOMPARE(int(form->FSession.FGameRunning), 0);
+  }
+
+  // A key or a click on the title goes to the lobby at once, and does
+  // nothing else: no tick starts, M does not mute, Escape does not quit.
+  // Once the title is over, keys are the game's again.
+  void aKeyOrAClickSkipsTheTitle_data() {
+    QTest::addColumn<int>("key");  // 0: a click
+    QTest::addColumn<int>("stage");  // title pictures shown before it
+    QTest::newRow("A on title 1") << int(Qt::Key_A) << 0;
+    QTest::newRow("Escape on title 1") << int(Qt::Key_Escape) << 0;
+    QTest::newRow("M on title 2") << int(Qt::Key_M) << 2;
+    QTest::newRow("click on title 1") << 0 << 1;
+  }
+  void aKeyOrAClickSkipsTheTitle() {
+    QFETCH(int, key);
+    QFETCH(int, stage);
+    auto form = MakeForm({}, true);
+    int lobbies = 0;
+    form->FShowLobby = [&lobbies, &form](TForm2&) {
+      ++lobbies;
+      QVERIFY(!form->Timer4.isActive());
+    };
+    for (int i = 0; i < stage; ++i) form->Timer4Timer();
+    if (key == 0) {
+      QTest::mouseClick(form.get(), Qt::LeftButton, {}, QPoint(400, 300));
+    } else {
+      Press(form.get(), key, key == Qt::Key_M ? "m" : key == Qt::Key_A ? "a" : "");
+    }
+    QCOMPARE(lobbies, 1);
+    QVERIFY(!form->Timer4.isActive());
+    QCOMPARE(int(form->FSession.FIntroStage), int(TitleStages));
+    QVERIFY(!form->Timer1.isActive());
+    QVERIFY(!form->Timer2.isActive());
+    QVERIFY(!form->FSound.Muted());
+    QVERIFY(form->isVisible());
+
+    // The lobby was left without a slot: keys are the game's again, and a
+    // click is nothing.
+    QTest::mouseClick(form.get(), Qt::LeftButton, {}, QPoint(400, 300));
+    Press(form.get(), Qt::Key_M, "m");
+    QCOMPARE(lobbies, 1);
+    QVERIFY(form->FSound.Muted());
+    QVERIFY(form->Timer2.isActive());
   }
 
   void aKeyStartsTheTimersButDrawsNothingBeforeTheGame() {

@@ -3,7 +3,10 @@
 // that play a relay and its match channel.
 #include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -23,6 +26,7 @@
 #include "tests/support/LobbyJoin.h"
 #include "tests/support/MapBuilder.h"
 #include "world/Bases.h"
+#include "world/Ticks.h"
 
 namespace {
 
@@ -144,6 +148,8 @@ private slots:
     QVERIFY(FDir->isValid());
     WriteGameFiles(FDir->path());
     QDir::setCurrent(FDir->path());
+    // The player's config folder is the test's own, never the real one.
+    qputenv("XDG_CONFIG_HOME", (FDir->path() + "/config").toLocal8Bit());
     FReporter = TCapturingReporter();
   }
   void cleanup() {
@@ -177,7 +183,8 @@ private slots:
   }
 
   // The lobby offers --name, else the name used last; a name the rule
-  // refuses does not get past the team page; joining remembers the name.
+  // refuses does not get past the team page; joining remembers the name,
+  // in the working directory when it holds one, else in the config folder.
   void theLobbyOffersChecksAndRemembersTheName() {
     {
       // Nothing to remember: the folder is left alone.
@@ -186,6 +193,7 @@ private slots:
       form->FWorld->FMySlot = 2;
       form->FLobby->Button3Click();
       QVERIFY(!std::filesystem::exists(Base() / NameChoiceFileName));
+      QVERIFY(!std::filesystem::exists(Base() / "config"));
     }
     WriteFile(Base() / NameChoiceFileName, "Boris\n");
     {
@@ -211,6 +219,15 @@ private slots:
     form->FWorld->FMySlot = 2;
     form->FLobby->Button3Click();
     QCOMPARE(ReadPlayerName(Base() / NameChoiceFileName), std::string("Вера"));
+    form.reset();
+    // None in the working directory: the name goes to the config folder.
+    std::filesystem::remove(Base() / NameChoiceFileName);
+    form = MakeForm(options);
+    form->FLobby->show();
+    form->FWorld->FMySlot = 2;
+    form->FLobby->Button3Click();
+    QCOMPARE(ReadPlayerName(Base() / "config" / "dorvex" / NameChoiceFileName), std::string("Вера"));
+    QVERIFY(!std::filesystem::exists(Base() / NameChoiceFileName));
   }
 
   // While the chat line is open no key reaches the rules: the soldier
@@ -331,6 +348,82 @@ private slots:
     Press(form.get(), Qt::Key_Return, "\r");
     QTRY_COMPARE_WITH_TIMEOUT(servers.Heard, QByteArray("died 2\nchat all hi\n"), WaitMs);
     QVERIFY(FReporter.FErrors.empty());
+  }
+
+  // The server goes away mid-game: the player is told, the game stops
+  // ticking, its match channel closes, and the lobby comes back fresh, as
+  // after the title; Escape there still ends the program.
+  void aLostServerLeadsBackToTheLobby_data() {
+    QTest::addColumn<bool>("abort");  // a reset, else an orderly close
+    QTest::newRow("closed") << false;
+    QTest::newRow("reset") << true;
+  }
+  void aLostServerLeadsBackToTheLobby() {
+    QFETCH(bool, abort);
+    TLoopbackServers servers;
+    QVERIFY(servers.Listen());
+    auto form = Joined(servers, "Анна");
+    QVERIFY(form);
+    QTRY_VERIFY_WITH_TIMEOUT(servers.Heard.endsWith('\n'), WaitMs);
+    servers.MatchPeer->write("welcome 1 1 Анна\nplayer 1 0 0 0 3 Анна\n");
+    QTRY_VERIFY_WITH_TIMEOUT(form->FMatchView.Welcomed(), WaitMs);
+    QVERIFY(form->Timer2.isActive());
+
+    int lobbies = 0;
+    bool fresh = false;
+    form->FShowLobby = [&](TForm2& lobby) {
+      ++lobbies;
+      fresh = !lobby.Panel1->isHidden() && lobby.Panel2->isHidden() && lobby.Button1->isEnabled() &&
+              !lobby.Button3->isEnabled() && lobby.Label2->text().isEmpty() && lobby.Memo1->toPlainText().isEmpty();
+      QVERIFY(!form->Timer1.isActive());
+      QVERIFY(!form->Timer2.isActive());
+      QVERIFY(!form->Timer3.isActive());
+      QVERIFY(!form->FMatchChannel.Active());
+      QVERIFY(!form->FMatchView.Welcomed());
+      QCOMPARE(int(form->FWorld->FMySlot), 0);
+      QCOMPARE(int(form->FSession.FGameRunning), 0);
+      QCOMPARE(FReporter.FMessages, std::vector<std::string>{"Связь с сервером потеряна"});
+      lobby.reject();  // Escape
+    };
+    if (abort) {
+      servers.RelayPeer->abort();
+    } else {
+      servers.RelayPeer->close();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(lobbies, 1, WaitMs);
+    QVERIFY(fresh);
+    QVERIFY(!form->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(servers.MatchPeer->state(), QAbstractSocket::UnconnectedState, WaitMs);
+    // Nothing of the old game ticks on.
+    const uint32_t tick = form->FWorld->FTick;
+    QTest::qWait(3 * TickMs);
+    QCOMPARE(form->FWorld->FTick, tick);
+    QCOMPARE(lobbies, 1);
+    QVERIFY(FReporter.FErrors.empty());
+  }
+
+  // The server lost while still in the lobby: nothing more than there.
+  void aLostServerInTheLobbyIsNoGameLost() {
+    TLoopbackServers servers;
+    QVERIFY(servers.Listen());
+    TClientOptions options;
+    options.Port = servers.Relay.serverPort();
+    auto form = MakeForm(options);
+    int lobbies = 0;
+    form->FShowLobby = [&](TForm2& lobby) {
+      ++lobbies;
+      lobby.Button6Click();
+      lobby.Button1Click();
+      QTRY_VERIFY_WITH_TIMEOUT(servers.RelayPeer && lobby.Button3->isEnabled(), WaitMs);
+      servers.RelayPeer->close();
+      QTest::qWait(200);
+      lobby.reject();
+    };
+    form->NewGameDlg();
+    QTest::qWait(100);
+    QCOMPARE(lobbies, 1);
+    QVERIFY(FReporter.FMessages.empty());
+    QVERIFY(!form->isVisible());
   }
 
   // A server without the channel (here it accepts and hangs up): the game

@@ -149,12 +149,18 @@ TEST(MatchChannelAbuse, HostileChannelsLeaveHonestOnesWhole) {
   // A crowd from one address: those past the limit are closed at once.
   std::vector<TChannelEnd> crowd(ChannelsPerAddress + 4);
   for (TChannelEnd& c : crowd) c.Fd = ConnectLoopback(port + MatchPortOffset, "127.0.0.5");
-  int crowdClosed = 0;
-  for (TChannelEnd& c : crowd) {
-    c.Drain(200);
-    crowdClosed += c.Closed;
-  }
-  EXPECT_EQ(crowdClosed, 4);
+  auto crowdClosed = [&crowd] {
+    int closed = 0;
+    for (TChannelEnd& c : crowd) {
+      c.Drain();
+      closed += c.Closed;
+    }
+    return closed;
+  };
+  // A loaded machine may accept late; the count must settle at the limit's excess.
+  for (const int64_t end = MonotonicUs() + 3000000; crowdClosed() < 4 && MonotonicUs() < end;) usleep(20000);
+  usleep(300000);
+  EXPECT_EQ(crowdClosed(), 4);
   crowd.clear();
 
   // A proven channel that never reads, and a flooder with its own slot.

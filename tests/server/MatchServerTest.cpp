@@ -158,6 +158,22 @@ protected:
     return channel;
   }
 
+  // Ten players on the relay. Slot 1's channel, named `first`, is proven
+  // but has a small receive buffer and reads nothing yet; slots 2..10 talk.
+  struct TTable {
+    std::vector<std::unique_ptr<TPeer>> Relays, Talkers;
+    std::unique_ptr<TPeer> First;
+  };
+  TTable SeatTen(const std::string& first) {
+    TTable table;
+    for (int slot = 1; slot <= 10; ++slot) table.Relays.push_back(JoinRelay(slot, slot));
+    table.First = Welcomed(*table.Relays[0], 1, first, 4096);
+    EXPECT_TRUE(SpinUntil([&] { return FRoster.NameOf(1).has_value(); }));
+    for (int slot = 2; slot <= 10; ++slot)
+      table.Talkers.push_back(Welcomed(*table.Relays[std::size_t(slot - 1)], slot, "Talker " + std::to_string(slot)));
+    return table;
+  }
+
   static std::string Hello(int slot, int port, const std::string& name) {
     return "hello 1 " + std::to_string(slot) + " " + std::to_string(port) + " " + name + "\n";
   }
@@ -234,12 +250,8 @@ TEST_F(MatchShell, ClosesAChannelThatNeverReadsOnceItsOutboxIsFull) {
   limits.MaxUnsent = 4096;
   limits.KernelSendBuffer = 4096;
   StartWith(limits);
-  std::vector<std::unique_ptr<TPeer>> relays, talkers;
-  for (int slot = 1; slot <= 10; ++slot) relays.push_back(JoinRelay(slot, slot));
-  auto sleeper = Welcomed(*relays[0], 1, "Sleeper", 4096);
-  ASSERT_TRUE(SpinUntil([&] { return FRoster.NameOf(1).has_value(); }));
-  for (int slot = 2; slot <= 10; ++slot)
-    talkers.push_back(Welcomed(*relays[std::size_t(slot - 1)], slot, "Talker " + std::to_string(slot)));
+  TTable table = SeatTen("Sleeper");
+  auto& [relays, talkers, sleeper] = table;
 
   // 128 three-byte characters, the longest chat there is.
   std::string text;
@@ -281,6 +293,52 @@ TEST_F(MatchShell, ClosesAChannelThatNeverReadsOnceItsOutboxIsFull) {
       1100);
   talkers[0]->Send("chat all still here\n");
   EXPECT_EQ(talkers[1]->LineStarting("chat all 2 still"), "chat all 2 still here");
+}
+
+// A channel that falls behind, so that the kernel takes its lines in pieces
+// and the rest waits, still gets every line whole and in order once it reads.
+TEST_F(MatchShell, AChannelThatFallsBehindGetsEveryLineWholeAndInOrder) {
+  TMatchServerLimits limits;
+  limits.KernelSendBuffer = 4096;
+  StartWith(limits);
+  TTable table = SeatTen("Behind");
+  auto& [relays, talkers, behind] = table;
+
+  std::string text;
+  for (int i = 0; i < 120; ++i) text += "\xE6\xBC\xA2";
+  auto chat = [&](int slot, int round) { return std::to_string(round) + " " + text + " " + std::to_string(slot); };
+  // Three rounds at once, then one a second (the chat rate, with room for
+  // the loop's delays), until lines wait here.
+  int rounds = 0;
+  int64_t nextRoundUs = 0;
+  const bool waiting = SpinUntil(
+      [&] {
+        if (rounds < 20 && MonotonicUs() >= nextRoundUs) {
+          for (int slot = 2; slot <= 10; ++slot)
+            talkers[std::size_t(slot - 2)]->Send("chat all " + chat(slot, rounds) + "\n");
+          nextRoundUs = MonotonicUs() + (++rounds < 3 ? 0 : 1100000);
+        }
+        for (auto& talker : talkers) talker->Pump(), talker->Discard();
+        return rounds >= 3 && FMatch->LargestUnsent() > 0;
+      },
+      20000);
+  ASSERT_TRUE(waiting) << "nothing waited after " << rounds << " rounds";
+  // Every talker's last round has been taken, none denied.
+  for (int slot = 2; slot <= 10; ++slot)
+    ASSERT_TRUE(SpinUntil([&] { return Logged("chat " + std::to_string(slot) + " " + chat(slot, rounds - 1)); }))
+        << "slot " << slot;
+
+  EXPECT_EQ(behind->Line(), "welcome 1 1 Behind");
+  std::vector<int> next(11, 0);
+  for (int heard = 0; heard < 9 * rounds; ++heard) {
+    const std::string line = behind->LineStarting("chat all ");
+    ASSERT_FALSE(line.empty()) << "after " << heard << " chat lines";
+    const int from = std::stoi(line.substr(9));
+    ASSERT_TRUE(from >= 2 && from <= 10) << line;
+    EXPECT_EQ(line, "chat all " + std::to_string(from) + " " + chat(from, next[std::size_t(from)]++));
+  }
+  EXPECT_FALSE(behind->Closed());
+  EXPECT_EQ(FMatch->ChannelCount(), 10u);
 }
 
 // Channels are counted in all and per address; the one past either cap is

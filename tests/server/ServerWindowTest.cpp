@@ -136,6 +136,18 @@ private slots:
     QCOMPARE(FForm->IP1->text(), QString("IP:192.168.0.7"));
     QCOMPARE(FReporter.FErrors.size(), size_t(1));
     QCOMPARE(FReporter.FErrors[0], "Cannot create file " + (FBase / "settings.txt").string());
+    for (const auto& entry : std::filesystem::directory_iterator(FBase))  // no temporary left
+      QVERIFY2(entry.path().filename().string().rfind("settings.txt.", 0) != 0, entry.path().c_str());
+  }
+
+  // A link planted where settings.txt goes is replaced, not written through.
+  void aLinkInPlaceOfTheSettingsFileIsNotFollowed() {
+    WriteFile(FBase / "victim", "precious\n");
+    std::filesystem::create_symlink(FBase / "victim", FBase / "settings.txt");
+    MakeForm();
+    QCOMPARE(ReadFile(FBase / "victim"), std::string("precious\n"));
+    QVERIFY(!std::filesystem::is_symlink(FBase / "settings.txt"));
+    QCOMPARE(ReadFile(FBase / "settings.txt"), std::string("192.168.0.7\r\n"));
   }
 
   void playerCountLine() {

@@ -291,17 +291,25 @@ private slots:
     QCOMPARE(inFlight, 11);
   }
 
-  // Each failed Connect says why in the status line, and no more: no box,
-  // Connect stays on, and the next attempt works.
+  // Each failed Connect says why in the status line, naming the server
+  // tried, and no more: no box, Connect stays on, and the next attempt
+  // works. "%1" in the address and the reason stands for the row's port.
   void failedAttemptsSayWhyAndAreRetryable_data() {
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("port");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("refused") << "127.0.0.1" << "closed" << "Сервер отказал в соединении";
-    QTest::newRow("no answer") << "127.0.0.1" << "full" << "Сервер не отвечает";
-    QTest::newRow("host name") << "localhost" << "server" << "Нужен IP-адрес вида 192.168.0.1";
-    QTest::newRow("host:port") << "127.0.0.1:7771" << "server" << "Нужен IP-адрес вида 192.168.0.1";
-    QTest::newRow("blank before") << " 127.0.0.1" << "server" << "Нужен IP-адрес вида 192.168.0.1";
+    QTest::newRow("refused") << "127.0.0.1" << "closed" << "Сервер 127.0.0.1:%1 отказал в соединении";
+    QTest::newRow("no answer") << "127.0.0.1" << "full" << "Сервер 127.0.0.1:%1 не отвечает";
+    QTest::newRow("typed port refused") << "127.0.0.1:%1" << "closed" << "Сервер 127.0.0.1:%1 отказал в соединении";
+    QTest::newRow("name refused") << "localhost" << "closed" << "Сервер localhost:%1 отказал в соединении";
+    QTest::newRow("unknown name") << "nosuchhost.invalid" << "server"
+                                  << "Сервер с именем nosuchhost.invalid не найден";
+    QTest::newRow("port 0") << "127.0.0.1:0" << "server" << "Порт после двоеточия: число от 1 до 65535";
+    QTest::newRow("port too big") << "localhost:70000" << "server" << "Порт после двоеточия: число от 1 до 65535";
+    QTest::newRow("IPv6") << "[::1]:%1" << "server" << "Адреса IPv6 не подходят: нужен IPv4 или имя";
+    QTest::newRow("three parts") << "10.0.0" << "server" << "Нужен IP-адрес вида 192.168.0.1 или имя сервера";
+    QTest::newRow("two colons") << "a:b:c" << "server" << "Нужен IP-адрес вида 192.168.0.1 или имя сервера";
+    QTest::newRow("empty") << "  " << "server" << "Нужен IP-адрес вида 192.168.0.1 или имя сервера";
   }
   void failedAttemptsSayWhyAndAreRetryable() {
     QFETCH(QString, address);
@@ -312,13 +320,15 @@ private slots:
     const TFullListener full;
     QVERIFY(full.FPort != 0);
     const quint16 serverPort = FServer->FPort;
-    FConnection->SetPort(port == "closed" ? UnusedPort() : port == "full" ? full.FPort : serverPort);
+    const quint16 rowPort = port == "closed" ? UnusedPort() : port == "full" ? full.FPort : serverPort;
+    // A typed port is the one tried, whatever --port says.
+    FConnection->SetPort(address.contains("%1") ? serverPort : rowPort);
     FConnection->SetConnectTimeout(300);
     QTest::mouseClick(FForm->Button4, Qt::LeftButton);
     QTest::mouseClick(FForm->Button6, Qt::LeftButton);
-    FForm->Edit1->setText(address);
+    FForm->Edit1->setText(address.contains("%1") ? address.arg(rowPort) : address);
     QTest::mouseClick(FForm->Button1, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(FForm->Label2->text(), reason, WaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(FForm->Label2->text(), reason.contains("%1") ? reason.arg(rowPort) : reason, WaitMs);
     QVERIFY(FReporter.FMessages.empty());
     QVERIFY(FReporter.FErrors.empty());
     QCOMPARE(int(FWorld->FMySlot), 0);
@@ -329,6 +339,32 @@ private slots:
     QTest::mouseClick(FForm->Button1, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(int(FWorld->FMySlot), 1, WaitMs);
     QCOMPARE(FForm->Label2->text(), QString("Сервер найден нажмите OK"));
+  }
+
+  // A host name, a typed port and spaces around them all reach the server;
+  // the name is looked up without the lobby waiting for it.
+  void namesAndTypedPortsJoin_data() {
+    QTest::addColumn<QString>("address");  // "%1": the server's port
+    QTest::addColumn<bool>("portOption");  // --port is the server's
+    QTest::newRow("name") << "localhost" << true;
+    QTest::newRow("name and port") << " localhost:%1 " << false;
+    QTest::newRow("address and port") << "127.0.0.1:%1" << false;
+    QTest::newRow("spaces") << "\t127.0.0.1 " << true;
+  }
+  void namesAndTypedPortsJoin() {
+    QFETCH(QString, address);
+    QFETCH(bool, portOption);
+    StartServer();
+    MakeLobby();
+    const quint16 serverPort = FServer->FPort;
+    FConnection->SetPort(portOption ? serverPort : UnusedPort());
+    QTest::mouseClick(FForm->Button6, Qt::LeftButton);
+    FForm->Edit1->setText(address.contains("%1") ? address.arg(serverPort) : address);
+    QTest::mouseClick(FForm->Button1, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(int(FWorld->FMySlot), 1, WaitMs);
+    QCOMPARE(FForm->Label2->text(), QString("Сервер найден нажмите OK"));
+    QCOMPARE(FConnection->Ends()->ServerPort, serverPort);
+    QVERIFY(FReporter.FMessages.empty());
   }
 
   // The server found over loopback, listed once, its row clicked: the
@@ -354,7 +390,8 @@ private slots:
     // Another address typed: the port is --port's again.
     FForm->Edit1->setText("127.0.0.2");
     QTest::mouseClick(FForm->Button1, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(FForm->Label2->text(), QString("Сервер отказал в соединении"), WaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(FForm->Label2->text(),
+                              QString("Сервер 127.0.0.2:%1 отказал в соединении").arg(FConnection->Port()), WaitMs);
 
     QTest::mouseClick(FForm->ListBox1->viewport(), Qt::LeftButton, {}, row.center());
     QTest::mouseClick(FForm->Button1, Qt::LeftButton);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <iterator>
 #include <limits>
 
 #include "client/sound/GameSound.h"
@@ -116,7 +118,9 @@ TEST(SoundChoice, OffIsRememberedAndAnythingElseIsOn) {
   EXPECT_TRUE(ReadSoundMuted(file));
   ASSERT_TRUE(WriteSoundMuted(file, false, &error)) << error;
   EXPECT_FALSE(ReadSoundMuted(file));
-  EXPECT_FALSE(std::filesystem::exists(dir / "sound.txt.new"));
+  // Nothing left beside it.
+  const std::filesystem::directory_iterator entries(dir.Path());
+  EXPECT_EQ(std::distance(begin(entries), end(entries)), 1);
   for (const char* text : {"off\r\n", "off"}) {
     WriteFile(file, text);
     EXPECT_TRUE(ReadSoundMuted(file)) << text;

@@ -38,7 +38,8 @@ protected:
         },
         [this](const std::string& line) { FLines.push_back(line); });
   }
-  void Start(TSoundSwitch& sw) { sw.Start(FBase.Path(), {FData.Path()}); }
+  // No config folder: the choice lives in FBase, as when the system names none.
+  void Start(TSoundSwitch& sw) { sw.Start(FBase.Path(), {}, {FData.Path()}); }
 
   // Whether the local player's shot is heard now; the mix is played out after.
   bool Heard() {
@@ -130,7 +131,7 @@ TEST_F(SoundSwitch, ToggleIsRememberedAndTheDeviceIsOpenedAtMostOnce) {
     const char* Choice;
   } steps[] = {{false, "on\n"}, {true, "off\n"}, {false, "on\n"}};
   for (const auto& step : steps) {
-    sw.Toggle(FBase.Path());
+    sw.Toggle(FBase.Path(), {});
     EXPECT_EQ(FSound.Muted(), step.Muted);
     EXPECT_EQ(Choice(), step.Choice);
     EXPECT_EQ(Heard(), !step.Muted);
@@ -155,8 +156,8 @@ TEST_F(SoundSwitch, ADeviceThatFailedStaysClosed) {
       sw.DeviceFailed();
     }
     EXPECT_FALSE(Heard());
-    sw.Toggle(FBase.Path());
-    sw.Toggle(FBase.Path());
+    sw.Toggle(FBase.Path(), {});
+    sw.Toggle(FBase.Path(), {});
     EXPECT_FALSE(FSound.Muted());
     EXPECT_FALSE(Heard());
     EXPECT_EQ(FOpens, 1);
@@ -168,7 +169,7 @@ TEST_F(SoundSwitch, ADeviceThatFailedStaysClosed) {
 TEST_F(SoundSwitch, WithoutEffectsTheToggleNeverOpensTheDevice) {
   TSoundSwitch sw = MakeSwitch(true);
   Start(sw);
-  sw.Toggle(FBase.Path());
+  sw.Toggle(FBase.Path(), {});
   EXPECT_FALSE(FSound.Muted());
   EXPECT_EQ(Choice(), "on\n");
   EXPECT_EQ(FOpens, 0);
@@ -179,14 +180,44 @@ TEST_F(SoundSwitch, AChoiceThatCannotBeWrittenIsSaidAndStillHolds) {
   TSoundSwitch sw = MakeSwitch(false);
   Start(sw);
   const std::filesystem::path gone = FBase / "no-such-folder";
-  sw.Toggle(gone);
+  sw.Toggle(gone, {});
   EXPECT_TRUE(FSound.Muted());
   ASSERT_EQ(FLines.size(), 1u);
   EXPECT_EQ(FLines[0].rfind("sound off, but not remembered: cannot write ", 0), 0u) << FLines[0];
-  sw.Toggle(gone);
+  sw.Toggle(gone, {});
   EXPECT_FALSE(FSound.Muted());
   ASSERT_EQ(FLines.size(), 2u);
   EXPECT_EQ(FLines[1].rfind("sound on, but not remembered: ", 0), 0u) << FLines[1];
+}
+
+// With a config folder the choice goes there, the folder made on the first
+// toggle, unless the working directory already holds one (a portable copy).
+TEST_F(SoundSwitch, TheChoiceLivesInTheConfigFolderUnlessTheBaseHoldsIt) {
+  WriteAllEffects();
+  TTempDir home;
+  const std::filesystem::path config = home / "config" / "dorvex";
+  {
+    TSoundSwitch sw = MakeSwitch(false);
+    sw.Start(FBase.Path(), config, {FData.Path()});
+    sw.Toggle(FBase.Path(), config);
+  }
+  EXPECT_EQ(ReadFile(config / SoundChoiceFileName), "off\n");
+  EXPECT_FALSE(std::filesystem::exists(FBase / SoundChoiceFileName));
+  {
+    TSoundSwitch sw = MakeSwitch(false);
+    sw.Start(FBase.Path(), config, {FData.Path()});
+    EXPECT_TRUE(FSound.Muted());
+  }
+  WriteFile(FBase / SoundChoiceFileName, "on\n");
+  TSoundSwitch sw = MakeSwitch(false);
+  sw.Start(FBase.Path(), config, {FData.Path()});
+  EXPECT_FALSE(FSound.Muted());
+  sw.Toggle(FBase.Path(), config);
+  EXPECT_EQ(Choice(), "off\n");
+  sw.Toggle(FBase.Path(), config);
+  EXPECT_EQ(Choice(), "on\n");
+  EXPECT_EQ(ReadFile(config / SoundChoiceFileName), "off\n");
+  EXPECT_TRUE(FLines.empty());
 }
 
 }  // namespace
