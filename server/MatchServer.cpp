@@ -1,17 +1,22 @@
 #include "server/MatchServer.h"
 
-#include <QHostAddress>
-#include <QTcpServer>
-#include <QTcpSocket>
+#include <arpa/inet.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "platform/DottedAddress.h"
 #include "protocol/MatchLines.h"
 
 TMatchServer::TMatchServer(TMatchRoster& roster, TMatchServerLimits limits, QObject* parent)
-    : QObject(parent), FRoster(roster), FLimits(limits) {
+    : QObject(parent), FRoster(roster), FLimits(limits),
+      FReadBuffer(std::size_t(std::max<int64_t>(1, FLimits.ReadPerWake))) {
   FClock.start();
+  FListener.FOnReady = [this] { EpollReady(); };
   // The roster's rounds and pings run whether or not anyone can connect.
   connect(&FTicker, &QTimer::timeout, this, &TMatchServer::Tick);
   FTicker.start(FLimits.TickMs);
@@ -20,30 +25,21 @@ TMatchServer::TMatchServer(TMatchRoster& roster, TMatchServerLimits limits, QObj
 TMatchServer::~TMatchServer() {
   const std::string last = BuildMatchLine(TCloseLine{TCloseCode::Shutdown, "the server is stopping"});
   for (auto& [id, channel] : FChannels) {
-    channel.Socket->disconnect(this);
-    if (!channel.Closing && !channel.Failed) {
-      channel.Socket->write(last.data(), qint64(last.size()));
-      channel.Socket->flush();
+    // One try, behind what already waits; a socket that takes none of it is
+    // not waited for.
+    if (!channel.Closing && !channel.Failed && channel.Unsent.Add(last)) {
+      const std::string_view bytes = channel.Unsent.Pending();
+      send(channel.Fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
     }
-    channel.Socket->abort();
+    close(channel.Fd);
   }
 }
 
-bool TMatchServer::Listen(quint16 port, QString* error) {
-  if (!FListener) {
-    FListener = new QTcpServer(this);
-    connect(FListener, &QTcpServer::newConnection, this, &TMatchServer::Accept);
-  }
-  if (FListener->listen(QHostAddress::AnyIPv4, port)) return true;
-  if (error) *error = FListener->errorString();
-  return false;
-}
-
-quint16 TMatchServer::Port() const { return FListener && FListener->isListening() ? FListener->serverPort() : 0; }
+bool TMatchServer::Listen(quint16 port, QString* error) { return FListener.Listen(port, error); }
 
 std::size_t TMatchServer::LargestUnsent() const {
   std::size_t most = 0;
-  for (const auto& [id, channel] : FChannels) most = std::max(most, std::size_t(channel.Socket->bytesToWrite()));
+  for (const auto& [id, channel] : FChannels) most = std::max(most, channel.Unsent.Size());
   return most;
 }
 
@@ -52,10 +48,23 @@ std::size_t TMatchServer::CountFrom(uint32_t address) const {
                                    [address](const auto& entry) { return entry.second.Address == address; }));
 }
 
+void TMatchServer::EpollReady() {
+  FListener.Dispatch([this](TChannelId id, bool writable, bool readable) {
+    if (id == TEpollListener::ListenTag) {
+      Accept();
+      return;
+    }
+    // An earlier event of this batch may have closed it; ids are never reused.
+    const auto it = FChannels.find(id);
+    if (writable && it != FChannels.end() && !Offer(id, it->second)) PeerClosed(id);
+    if (readable && FChannels.count(id)) Read(id);
+  });
+  SendQueued();
+}
+
 void TMatchServer::Accept() {
-  // Qt holds at most maxPendingConnections() (30) waiting, so this is bounded.
-  while (QTcpSocket* socket = FListener->nextPendingConnection()) {
-    const uint32_t address = socket->peerAddress().toIPv4Address();
+  FListener.AcceptWaiting(FLimits.KernelSendBuffer, [this](int fd, const sockaddr_in& peer) {
+    const uint32_t address = ntohl(peer.sin_addr.s_addr);
     const char* refusal = nullptr;
     if (FChannels.size() >= FLimits.MaxChannels)
       refusal = "too many channels";
@@ -63,35 +72,33 @@ void TMatchServer::Accept() {
       refusal = "too many channels from its address";
     if (refusal) {
       Log("match refused " + FormatDottedIPv4(address) + ": " + refusal);
-      socket->abort();
-      socket->deleteLater();
-      continue;
+      close(fd);
+      return;
     }
-    // Qt reads no more than this ahead of us, so a flood waits in the kernel.
-    socket->setReadBufferSize(FLimits.ReadPerWake);
-    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    // Small and fixed: left to itself the kernel grows it for a peer that stops reading.
-    socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, FLimits.KernelSendBuffer);
     const TChannelId id = FNextId++;
-    TChannel& channel = FChannels[id];
-    channel.Socket = socket;
-    channel.Address = address;
-    connect(socket, &QTcpSocket::readyRead, this, [this, id] { Read(id); });
-    connect(socket, &QTcpSocket::disconnected, this, [this, id] { PeerClosed(id); });
-    connect(socket, &QTcpSocket::errorOccurred, this, [this, id] { PeerClosed(id); });
+    if (!FListener.Add(fd, id)) {
+      close(fd);
+      return;
+    }
+    FChannels.try_emplace(id, fd, address, FLimits.MaxUnsent);
     Carry(FRoster.ChannelOpened(id, address, NowMs()));
-  }
+  });
 }
 
 void TMatchServer::Read(TChannelId id) {
   auto it = FChannels.find(id);
   if (it == FChannels.end() || it->second.Failed) return;
-  const QByteArray bytes = it->second.Socket->read(FLimits.ReadPerWake);
-  // A closing channel's input is dropped unread, so its close ends in a FIN
-  // after the last line rather than a reset that may overtake it.
+  const ssize_t got = recv(it->second.Fd, FReadBuffer.data(), FReadBuffer.size(), 0);
+  if (got < 0 && TemporarilyUnavailable(errno)) return;
+  if (got <= 0) {
+    PeerClosed(id);
+    return;
+  }
+  // A closing channel's input is read only to be dropped: closing a socket
+  // with input left unread sends a reset, which may overtake the last line.
   if (it->second.Closing) return;
-  if (bytes.isEmpty()) return;
-  const std::vector<std::string> lines = it->second.Cutter.Feed(std::string_view(bytes.constData(), bytes.size()));
+  const std::vector<std::string> lines =
+      it->second.Cutter.Feed(std::string_view(FReadBuffer.data(), std::size_t(got)));
   const bool overlong = it->second.Cutter.Overlong();
   for (const std::string& line : lines) {
     Carry(FRoster.ChannelLine(id, line, NowMs()));
@@ -116,10 +123,12 @@ void TMatchServer::PeerClosed(TChannelId id) {
 void TMatchServer::Tick() {
   const int64_t now = NowMs();
   Carry(FRoster.Tick(now));
-  std::vector<TChannelId> late;
+  SendQueued();
+  std::vector<TChannelId> done;
   for (const auto& [id, channel] : FChannels)
-    if (channel.Closing && now - channel.ClosingSinceMs >= FLimits.CloseWaitMs) late.push_back(id);
-  for (TChannelId id : late) Drop(id);
+    if (channel.Closing && (now - channel.ClosingSinceMs >= FLimits.CloseWaitMs || Delivered(channel)))
+      done.push_back(id);
+  for (TChannelId id : done) Drop(id);
 }
 
 void TMatchServer::RelaySlots(const TRelayOutput& out) {
@@ -132,16 +141,25 @@ void TMatchServer::RelaySlots(const TRelayOutput& out) {
     const uint32_t address = ParseDottedIPv4(holding.Address).value_or(0);
     Carry(FRoster.RelayHeld(holding.Slot, address, holding.Port));
   }
-  if (out.Reports.empty()) return;
   const int64_t now = NowMs();
   for (const TSlotReport& report : out.Reports) Carry(FRoster.RelayState(report.Slot, report.Team, report.Health, now));
+  SendQueued();
 }
 
-void TMatchServer::Kick(int slot) { Carry(FRoster.Kick(slot)); }
+void TMatchServer::Kick(int slot) {
+  Carry(FRoster.Kick(slot));
+  SendQueued();
+}
 
-void TMatchServer::EndRound() { Carry(FRoster.EndRound(NowMs())); }
+void TMatchServer::EndRound() {
+  Carry(FRoster.EndRound(NowMs()));
+  SendQueued();
+}
 
-void TMatchServer::ChooseMap(const std::string& map) { Carry(FRoster.ChooseMap(map, NowMs())); }
+void TMatchServer::ChooseMap(const std::string& map) {
+  Carry(FRoster.ChooseMap(map, NowMs()));
+  SendQueued();
+}
 
 void TMatchServer::Carry(const TRosterOutput& out) {
   ++FCarrying;
@@ -164,19 +182,53 @@ void TMatchServer::Carry(const TRosterOutput& out) {
   }
 }
 
-void TMatchServer::Send(TChannelId id, const std::string& line) {
+void TMatchServer::Send(TChannelId id, std::string_view line) {
   const auto it = FChannels.find(id);
   if (it == FChannels.end() || it->second.Closing || it->second.Failed) return;
-  QTcpSocket* socket = it->second.Socket;
-  if (std::size_t(socket->bytesToWrite()) + line.size() > FLimits.MaxUnsent) {
-    it->second.Failed = true;
-    FFailed.push_back(id);
-    Log("match channel from " + FormatDottedIPv4(it->second.Address) + " closed: it does not read");
+  TChannel& channel = it->second;
+  // Full with what this wake-up queued, perhaps: what the socket takes now
+  // is not counted against the channel.
+  if (channel.Unsent.Size() + line.size() > FLimits.MaxUnsent && !Offer(id, channel)) {
+    Fail(id, channel);  // the peer is gone: as if its close had been read
     return;
   }
-  socket->write(line.data(), qint64(line.size()));
-  // Straight to the kernel, so what waits here is only what it would not take.
-  socket->flush();
+  if (!channel.Unsent.Add(line)) {
+    Log("match channel from " + FormatDottedIPv4(channel.Address) + " closed: it does not read");
+    Fail(id, channel);
+    return;
+  }
+  if (channel.Queued) return;
+  channel.Queued = true;
+  FQueued.push_back(id);
+}
+
+void TMatchServer::SendQueued() {
+  if (FCarrying > 0) return;
+  // A peer found gone here is news to the roster, whose answer may queue more.
+  for (std::size_t i = 0; i < FQueued.size(); ++i) {
+    const TChannelId id = FQueued[i];
+    const auto it = FChannels.find(id);
+    if (it == FChannels.end()) continue;
+    it->second.Queued = false;
+    if (!Offer(id, it->second)) PeerClosed(id);
+  }
+  FQueued.clear();
+}
+
+bool TMatchServer::Offer(TChannelId id, TChannel& channel) {
+  if (!SendWaiting(channel.Fd, channel.Unsent)) return false;
+  const bool full = !channel.Unsent.Empty();
+  if (full != channel.Watching) {
+    channel.Watching = full;
+    FListener.Watch(channel.Fd, id, full);
+  }
+  if (!full && channel.Closing) shutdown(channel.Fd, SHUT_WR);
+  return true;
+}
+
+void TMatchServer::Fail(TChannelId id, TChannel& channel) {
+  channel.Failed = true;
+  FFailed.push_back(id);
 }
 
 void TMatchServer::CloseGently(TChannelId id) {
@@ -184,18 +236,23 @@ void TMatchServer::CloseGently(TChannelId id) {
   if (it == FChannels.end() || it->second.Closing) return;
   it->second.Closing = true;
   it->second.ClosingSinceMs = NowMs();
-  // May report the close at once, which forgets the channel.
-  it->second.Socket->disconnectFromHost();
+  // The sending side closes once the outbox is out (Offer), so the peer
+  // reads a FIN after the last line; its own FIN, or CloseWaitMs, ends it.
+  if (it->second.Unsent.Empty()) shutdown(it->second.Fd, SHUT_WR);
+}
+
+bool TMatchServer::Delivered(const TChannel& channel) {
+  // The kernel's count of bytes the peer has not acknowledged: at 0 the last
+  // line is in the peer's hands, and a reset can no longer overtake it.
+  int inFlight = 0;
+  return channel.Unsent.Empty() && ioctl(channel.Fd, SIOCOUTQ, &inFlight) == 0 && inFlight == 0;
 }
 
 void TMatchServer::Drop(TChannelId id) {
   const auto it = FChannels.find(id);
   if (it == FChannels.end()) return;
-  QTcpSocket* socket = it->second.Socket;
+  close(it->second.Fd);  // leaves the epoll set with it
   FChannels.erase(it);
-  socket->disconnect(this);
-  socket->abort();
-  socket->deleteLater();
 }
 
 void TMatchServer::Log(const std::string& line) {

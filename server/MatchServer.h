@@ -1,8 +1,14 @@
 #pragma once
 // The match channel's sockets (docs/match-channel.md): a thin shell that
 // tells TMatchRoster of each channel's opening, lines and closing, and of the
-// relay's slot holders and state lines, and carries out what it answers. The
-// channel is low-rate, so Qt's own sockets serve; every buffer is bounded.
+// relay's slot holders and state lines, and carries out what it answers.
+//
+// Built as the relay's shell is: plain non-blocking sockets in an epoll set
+// of the channel's own under one notifier, so open channels cost the relay's
+// wake-ups nothing. What one wake-up has for a channel (a chat, a name and a
+// pong, say) leaves in one send() at its end, and write notifications come
+// only while a channel has bytes the kernel would not take. Every buffer is
+// bounded.
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
@@ -16,16 +22,15 @@
 #include <vector>
 
 #include "protocol/MatchCutter.h"
+#include "server/EpollSockets.h"
 #include "server/MatchRoster.h"
+#include "server/Outbox.h"
 #include "server/RelayCore.h"
-
-class QTcpServer;
-class QTcpSocket;
 
 struct TMatchServerLimits {
   std::size_t MaxChannels = 32;        // open channels in all; a newcomer beyond is closed at once
   std::size_t MaxPerAddress = 16;      // ...and one beyond this many from its address
-  std::size_t MaxUnsent = 64 * 1024;   // bytes a channel's socket has not taken; more closes it
+  std::size_t MaxUnsent = 64 * 1024;   // bytes a channel's socket has not taken (its outbox); more closes it
   int KernelSendBuffer = 16 * 1024;    // bytes, asked of the kernel per channel (Linux doubles it)
   int64_t ReadPerWake = 4096;          // bytes taken from one channel per wake-up
   int TickMs = 250;                    // how often the roster's clock-driven work runs
@@ -41,7 +46,7 @@ public:
   // All local IPv4 addresses. False with a reason when the port cannot be had;
   // the roster then goes on without channels (kicks and rounds still work).
   bool Listen(quint16 port, QString* error);
-  quint16 Port() const;  // 0 while not listening
+  quint16 Port() const { return FListener.Port(); }  // 0 while not listening
 
   // The clock every roster call is given, in ms.
   int64_t NowMs() const { return FClock.elapsed(); }
@@ -64,14 +69,19 @@ public:
 
 private:
   struct TChannel {
-    QTcpSocket* Socket = nullptr;
+    TChannel(int fd, uint32_t address, std::size_t maxUnsent) : Fd(fd), Address(address), Unsent(maxUnsent) {}
+    int Fd = -1;
     uint32_t Address = 0;  // host order
     TMatchCutter Cutter;
-    bool Closing = false;      // its last line is leaving; nothing more is taken in or sent
+    TOutbox Unsent;         // lines of this wake-up, and what the kernel would not take
+    bool Queued = false;    // in FQueued
+    bool Watching = false;  // for writability: the kernel would not take all
+    bool Closing = false;   // its last line is leaving; nothing more is taken in or sent
     int64_t ClosingSinceMs = 0;
-    bool Failed = false;       // its outbox overflowed; dropped once the current output is out
+    bool Failed = false;    // it does not read, or a send failed; dropped once the current output is out
   };
 
+  void EpollReady();  // the notifier: handles what the epoll set reports
   void Accept();
   void Read(TChannelId id);
   void PeerClosed(TChannelId id);
@@ -79,9 +89,19 @@ private:
   // Carries out the roster's answer; channels that failed meanwhile are
   // dropped after the outermost answer, in turn.
   void Carry(const TRosterOutput& out);
-  void Send(TChannelId id, const std::string& line);
+  // A whole line into the channel's outbox, to leave at the end of the wake-up.
+  void Send(TChannelId id, std::string_view line);
+  // Every entry point ends with this: the outboxes queued meanwhile go to
+  // their sockets. Nothing while an answer is being carried out.
+  void SendQueued();
+  // Gives the socket what it will take of the outbox, and closes the sending
+  // side of a closing channel once it is empty; false when the peer is gone.
+  bool Offer(TChannelId id, TChannel& channel);
+  void Fail(TChannelId id, TChannel& channel);
   // The last line has been queued: let it leave, then close.
   void CloseGently(TChannelId id);
+  // A closing channel's last bytes have all been acknowledged.
+  static bool Delivered(const TChannel& channel);
   // Closes at once and forgets the channel; the roster is told separately.
   void Drop(TChannelId id);
   void Log(const std::string& line);
@@ -89,11 +109,13 @@ private:
 
   TMatchRoster& FRoster;
   TMatchServerLimits FLimits;
-  QTcpServer* FListener = nullptr;
+  TEpollListener FListener;
   std::map<TChannelId, TChannel> FChannels;
-  TChannelId FNextId = 1;
+  TChannelId FNextId = 1;  // TEpollListener::ListenTag is 0
+  std::vector<TChannelId> FQueued;  // channels with lines of this wake-up, in the order queued
   std::vector<TChannelId> FFailed;
   int FCarrying = 0;  // depth of Carry calls
+  std::vector<char> FReadBuffer;  // ReadPerWake bytes
   QElapsedTimer FClock;
   QTimer FTicker;
 };

@@ -16,15 +16,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "server/EpollSockets.h"
 #include "server/Outbox.h"
 #include "server/RelayCore.h"
-
-class QSocketNotifier;
 
 class TRelayServer : public QObject {
   Q_OBJECT
@@ -42,7 +40,7 @@ public:
 
   // All local IPv4 addresses. False with a reason when the port cannot be had.
   bool Listen(quint16 port, QString* error);
-  quint16 Port() const { return FPort; }
+  quint16 Port() const { return FListener.Port(); }
 
   // The host removes the player on the slot (TRelayCore::Kick). Asked for
   // while an output is being carried out, it follows that output.
@@ -76,13 +74,9 @@ private:
   // Closes the socket and forgets the peer; the core is told separately.
   void CloseSocket(TConnectionId id);
   void ArmExpiry();
-  void PauseAccepting();
 
   TRelayCore& FCore;
-  int FListenFd = -1;
-  int FEpollFd = -1;
-  quint16 FPort = 0;
-  std::unique_ptr<QSocketNotifier> FEpollReady;  // goes before the epoll fd closes
+  TEpollListener FListener;
   std::unordered_map<TConnectionId, TPeer> FPeers;
   TConnectionId FNextId = 1;
   TRelayOutput FOut;                  // reused for every event
@@ -93,5 +87,4 @@ private:
   QElapsedTimer FClock;
   QTimer FExpiry;
   int64_t FExpiryAtMs = -1;  // what FExpiry is armed for
-  QTimer FAcceptPause;
 };
