@@ -3,8 +3,8 @@
 // non-blocking listening socket on every local IPv4 address in an epoll set
 // of its own, watched by the Qt event loop through one notifier, so a wake-up
 // costs Qt the same however many connections the set holds; and the taking of
-// its waiting connections. The shell owns the connections it is given.
-// Beside it, the sending of what a connection's outbox holds.
+// its waiting connections, which the shell owns from then on; and the
+// sending of what a connection's outbox holds.
 #include <QString>
 #include <QTimer>
 
@@ -39,7 +39,6 @@ public:
   // False with a reason when the port cannot be had.
   bool Listen(quint16 port, QString* error);
   quint16 Port() const { return FPort; }
-  int EpollFd() const { return FEpollFd; }
 
   // Takes a burst of waiting connections, each non-blocking, without Nagle
   // and with a kernel send buffer of `sendBuffer` bytes, and hands each to
