@@ -10,10 +10,12 @@
 
 namespace {
 
-void Send(TRosterOutput& out, TChannelId to, const TMatchServerLine& line) {
-  std::string built = BuildMatchLine(line);
-  if (!built.empty()) out.Sends.push_back({to, std::move(built)});
+// A line built once for several channels; "" (a line the rules refuse) goes nowhere.
+void Send(TRosterOutput& out, TChannelId to, const std::string& built) {
+  if (!built.empty()) out.Sends.push_back({to, built});
 }
+
+void Send(TRosterOutput& out, TChannelId to, const TMatchServerLine& line) { Send(out, to, BuildMatchLine(line)); }
 
 }  // namespace
 
@@ -145,7 +147,7 @@ void TMatchRoster::Say(TChannel& channel, const TSayLine& say, int64_t nowMs, TR
     return;
   }
   const auto team = FScore.Of(channel.Slot).Team;
-  const TChatLine chat{say.To, channel.Slot, say.Text};
+  const std::string chat = BuildMatchLine(TChatLine{say.To, channel.Slot, say.Text});
   for (const TChannel& c : FChannels) {
     if (c.Slot == 0) continue;
     // Team talk reaches the sender's side only; a sender of no known side hears only itself.
@@ -255,7 +257,7 @@ TPlayerLine TMatchRoster::Row(int slot) const {
 }
 
 void TMatchRoster::SendRow(int slot, TRosterOutput& out) {
-  const TPlayerLine row = Row(slot);
+  const std::string row = BuildMatchLine(Row(slot));
   for (TChannel& c : FChannels) {
     if (c.Slot == 0) continue;
     Send(out, c.Id, row);
@@ -264,15 +266,16 @@ void TMatchRoster::SendRow(int slot, TRosterOutput& out) {
 }
 
 void TMatchRoster::SendRound(int64_t nowMs, TRosterOutput& out) {
-  const TRoundLine round = FScore.Round(nowMs);
+  const std::string round = BuildMatchLine(FScore.Round(nowMs));
   for (const TChannel& c : FChannels)
     if (c.Slot != 0) Send(out, c.Id, round);
 }
 
 void TMatchRoster::Publish(const TScoreChanges& changes, int64_t nowMs, TRosterOutput& out) {
   for (const TKillLine& kill : changes.Kills) {
+    const std::string line = BuildMatchLine(kill);
     for (const TChannel& c : FChannels)
-      if (c.Slot != 0) Send(out, c.Id, kill);
+      if (c.Slot != 0) Send(out, c.Id, line);
     out.Log.push_back("kill " + std::to_string(kill.Killer) + " " + std::to_string(kill.Victim));
   }
   if (changes.Map) out.RoundMap = changes.Map;
@@ -343,9 +346,10 @@ void TMatchRoster::Rename(TChannel& channel, std::string_view wanted, int64_t no
 }
 
 void TMatchRoster::Announce(int slot, const std::string& name, bool toItself, TRosterOutput& out) {
+  const std::string line = BuildMatchLine(TNamedLine{slot, name});
   for (TChannel& c : FChannels) {
     if (c.Slot == 0) continue;
-    if (toItself || c.Slot != slot) Send(out, c.Id, TNamedLine{slot, name});
+    if (toItself || c.Slot != slot) Send(out, c.Id, line);
     c.Known.set(slot);
   }
   out.Log.push_back("name " + std::to_string(slot) + " " + name);
@@ -354,9 +358,10 @@ void TMatchRoster::Announce(int slot, const std::string& name, bool toItself, TR
 void TMatchRoster::Leave(int slot, bool closeChannel, TRosterOutput& out) {
   TChannel* own = OnSlot(slot);
   const TChannelId ownId = own ? own->Id : 0;
+  const std::string line = BuildMatchLine(TLeftLine{slot});
   for (TChannel& c : FChannels) {
     if (c.Slot == 0 || &c == own || !c.Known.test(slot)) continue;
-    Send(out, c.Id, TLeftLine{slot});
+    Send(out, c.Id, line);
     c.Known.reset(slot);
   }
   if (!own) return;

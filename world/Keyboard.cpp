@@ -2,6 +2,7 @@
 
 #include "world/Bases.h"
 #include "world/PlayerMove.h"
+#include "world/Round.h"
 
 namespace {
 
@@ -52,14 +53,5 @@ void KeyPress(TWorld& world, uint8_t character) {
 
 void HalfSecondTick(TWorld& world) {
   world.FTileFrame = Toggle(world.FTileFrame);
-  TPlayerState& me = world.LocalPlayer();
-  if (me.Health != 0) return;
-  // Facing, walking frame, firing and the jump are left as they were.
-  me.Health = FullHealth;
-  world.FAmmo = FullAmmo;
-  world.FMoney = 0;
-  const TPoint place = RespawnPlace(world.FTeam);
-  me.X = place.X;
-  me.Y = place.Y;
-  world.FEvents.Add({TEventKind::Respawn, world.FMySlot, me.X, me.Y});
+  if (world.LocalPlayer().Health == 0) BackAtBase(world);
 }

@@ -17,6 +17,7 @@
 #include "world/Keyboard.h"
 #include "platform/Reporter.h"
 #include "tests/support/Files.h"
+#include "tests/support/GameFolder.h"
 #include "tests/support/HeadlessServer.h"
 #include "tests/support/LobbyJoin.h"
 #include "tests/support/TestClient.h"
@@ -33,19 +34,6 @@ QImage Filled(int w, int h, QColor colour) {
   return image;
 }
 
-// Sheets of one colour each and an open map, in `dir`.
-void WriteGameFiles(const QString& dir) {
-  QDir(dir).mkpath("images");
-  QDir(dir).mkpath("maps");
-  Filled(480, 241, QColor(200, 0, 0)).save(dir + "/images/warior.bmp");
-  Filled(400, 40, QColor(0, 0, 200)).save(dir + "/images/anim.bmp");
-  Filled(120, 40, QColor(0, 200, 0)).save(dir + "/images/gauge.bmp");
-  Filled(80, 40, QColor(255, 255, 255)).save(dir + "/images/bullet.bmp");
-  Filled(800, 600, QColor(0, 0, 255)).save(dir + "/images/reclam.bmp");
-  Filled(200, 20, QColor(40, 40, 40)).save(dir + "/images/stone.bmp");
-  WriteFile(std::filesystem::path(dir.toStdString()) / "maps" / "default.map",
-            TMapBuilder('1').Title("Open field").Text());
-}
 
 uint16_t ScreenPixel(const TForm1& form, int x, int y) {
   return form.FDisplay.PrimaryPixels()[y * form.FDisplay.PrimaryWidth() + x];
@@ -84,7 +72,7 @@ void Release(QWidget* w, int key, bool repeat = false, ulong time = 0) {
 class ClientWindowTest : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<QTemporaryDir> FDir;
+  std::unique_ptr<TGameFolder> FDir;
   TCapturingReporter FReporter;
   const QImage FTitle1 = Filled(800, 600, QColor(255, 0, 0));
 
@@ -103,18 +91,11 @@ class ClientWindowTest : public QObject {
 
 private slots:
   void init() {
-    FDir = std::make_unique<QTemporaryDir>();
-    QVERIFY(FDir->isValid());
-    WriteGameFiles(FDir->path());
-    QDir::setCurrent(FDir->path());
-    // The player's config folder is the test's own, never the real one.
-    qputenv("XDG_CONFIG_HOME", (FDir->path() + "/config").toLocal8Bit());
+    FDir = std::make_unique<TGameFolder>();
+    QVERIFY(FDir->Valid());
     FReporter = TCapturingReporter();
   }
-  void cleanup() {
-    QDir::setCurrent(QDir::tempPath());
-    FDir.reset();
-  }
+  void cleanup() { FDir.reset(); }
 
   void keysMapToVirtualCodes() {
     const std::pair<int, int> keys[] = {{Qt::Key_Escape, 27}, {Qt::Key_Return, 13}, {Qt::Key_Enter, 13},
@@ -173,7 +154,7 @@ private slots:
   // the choice holds for the next start, in the config folder; --mute is for
   // one start only.
   void mTogglesSoundAndTheChoiceIsRemembered() {
-    const std::filesystem::path base = FDir->path().toStdString();
+    const std::filesystem::path base = FDir->Path().toStdString();
     const std::filesystem::path choice = base / "config" / "dorvex" / "sound.txt";
     {
       auto form = MakeForm();
@@ -446,7 +427,7 @@ private slots:
   void aKeyShowsAtOnceOnlyAtTheScreensRate() {
     QFETCH(TFramePacing, frames);
     // A floor under the soldier's feet, nothing animated.
-    WriteFile(std::filesystem::path(FDir->path().toStdString()) / "maps" / "floor.map",
+    WriteFile(std::filesystem::path(FDir->Path().toStdString()) / "maps" / "floor.map",
               TMapBuilder('1').Title("Floor").Rows(4, 4, '5').Text());
     auto form = MakeForm(WithFrames(frames));
     form->FShowLobby = [&form](TForm2& lobby) {
@@ -482,9 +463,9 @@ private slots:
     QFETCH(TFramePacing, frames);
     QFETCH(QPoint, middle);
     THeadlessServer server;
-    QDir(FDir->path()).mkpath("server/maps");
-    QVERIFY(QFile::copy(FDir->filePath("maps/default.map"), FDir->filePath("server/maps/default.map")));
-    QVERIFY(server.StartServer(DORVEX_SERVER_BIN, FDir->filePath("server").toStdString()));
+    QDir(FDir->Path()).mkpath("server/maps");
+    QVERIFY(QFile::copy(FDir->FilePath("maps/default.map"), FDir->FilePath("server/maps/default.map")));
+    QVERIFY(server.StartServer(DORVEX_SERVER_BIN, FDir->FilePath("server").toStdString()));
     TClientOptions options = WithFrames(frames);
     options.Port = server.FPort;
     auto form = MakeForm(options);
@@ -523,9 +504,9 @@ private slots:
   // and a shot of one lowers the other's health in both.
   void twoClientsPlay() {
     THeadlessServer server;
-    QDir(FDir->path()).mkpath("server/maps");
-    QVERIFY(QFile::copy(FDir->filePath("maps/default.map"), FDir->filePath("server/maps/default.map")));
-    QVERIFY(server.StartServer(DORVEX_SERVER_BIN, FDir->filePath("server").toStdString()));
+    QDir(FDir->Path()).mkpath("server/maps");
+    QVERIFY(QFile::copy(FDir->FilePath("maps/default.map"), FDir->FilePath("server/maps/default.map")));
+    QVERIFY(server.StartServer(DORVEX_SERVER_BIN, FDir->FilePath("server").toStdString()));
     TClientOptions options;
     options.Port = server.FPort;
 
@@ -565,9 +546,9 @@ private slots:
   // taken off the other screens after three silent seconds.
   void aPlayerWhoseLinesStopVanishes() {
     THeadlessServer server;
-    QDir(FDir->path()).mkpath("server/maps");
-    QVERIFY(QFile::copy(FDir->filePath("maps/default.map"), FDir->filePath("server/maps/default.map")));
-    QVERIFY(server.StartServer(DORVEX_SERVER_BIN, FDir->filePath("server").toStdString()));
+    QDir(FDir->Path()).mkpath("server/maps");
+    QVERIFY(QFile::copy(FDir->FilePath("maps/default.map"), FDir->FilePath("server/maps/default.map")));
+    QVERIFY(server.StartServer(DORVEX_SERVER_BIN, FDir->FilePath("server").toStdString()));
     TClientOptions options;
     options.Port = server.FPort;
     auto a = MakeForm(options);

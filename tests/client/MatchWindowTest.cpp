@@ -22,6 +22,7 @@
 #include "client/match/NameChoice.h"
 #include "platform/Reporter.h"
 #include "tests/support/Files.h"
+#include "tests/support/GameFolder.h"
 #include "tests/support/Handshake.h"
 #include "tests/support/LobbyJoin.h"
 #include "tests/support/MapBuilder.h"
@@ -38,20 +39,6 @@ QImage Filled(int w, int h, QColor colour) {
   return image;
 }
 
-// Sheets of one colour each; an open map and one with a solid band at rows 10..11.
-void WriteGameFiles(const QString& dir) {
-  QDir(dir).mkpath("images");
-  QDir(dir).mkpath("maps");
-  Filled(480, 241, QColor(200, 0, 0)).save(dir + "/images/warior.bmp");
-  Filled(400, 40, QColor(0, 0, 200)).save(dir + "/images/anim.bmp");
-  Filled(120, 40, QColor(0, 200, 0)).save(dir + "/images/gauge.bmp");
-  Filled(80, 40, QColor(255, 255, 255)).save(dir + "/images/bullet.bmp");
-  Filled(800, 600, QColor(0, 0, 255)).save(dir + "/images/reclam.bmp");
-  Filled(200, 20, QColor(40, 40, 40)).save(dir + "/images/stone.bmp");
-  const std::filesystem::path maps = std::filesystem::path(dir.toStdString()) / "maps";
-  WriteFile(maps / "default.map", TMapBuilder('1').Title("Open field").Text());
-  WriteFile(maps / "band.map", TMapBuilder('1').Title("Band").Rows(10, 11, '5').Text());
-}
 
 void Press(QWidget* w, int key, const QString& text = {}, bool repeat = false) {
   QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, text, repeat);
@@ -97,11 +84,11 @@ struct TLoopbackServers {
 class MatchWindowTest : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<QTemporaryDir> FDir;
+  std::unique_ptr<TGameFolder> FDir;
   TCapturingReporter FReporter;
   const QImage FTitle1 = Filled(800, 600, QColor(255, 0, 0));
 
-  std::filesystem::path Base() const { return FDir->path().toStdString(); }
+  std::filesystem::path Base() const { return FDir->Path().toStdString(); }
 
   std::unique_ptr<TForm1> MakeForm(TClientOptions options = {}) {
     options.Windowed = true;
@@ -144,18 +131,14 @@ class MatchWindowTest : public QObject {
 
 private slots:
   void init() {
-    FDir = std::make_unique<QTemporaryDir>();
-    QVERIFY(FDir->isValid());
-    WriteGameFiles(FDir->path());
-    QDir::setCurrent(FDir->path());
-    // The player's config folder is the test's own, never the real one.
-    qputenv("XDG_CONFIG_HOME", (FDir->path() + "/config").toLocal8Bit());
+    FDir = std::make_unique<TGameFolder>();
+    QVERIFY(FDir->Valid());
+    // A second map with a solid band at rows 10..11.
+    WriteFile(std::filesystem::path(FDir->Path().toStdString()) / "maps" / "band.map",
+              TMapBuilder('1').Title("Band").Rows(10, 11, '5').Text());
     FReporter = TCapturingReporter();
   }
-  void cleanup() {
-    QDir::setCurrent(QDir::tempPath());
-    FDir.reset();
-  }
+  void cleanup() { FDir.reset(); }
 
   // A refused --name says why and ends with status 2, before any window.
   void theNameOptionIsCheckedByTheNameRule() {

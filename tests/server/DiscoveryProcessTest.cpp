@@ -87,9 +87,7 @@ class DiscoveryProcess : public ::testing::Test {
 protected:
   void SetUp() override {
     ASSERT_TRUE(FDir.isValid());
-    std::filesystem::create_directory(Base() / "maps");
-    WriteFile(Base() / "maps" / "default.map", TMapBuilder().Title("Default").Text());
-    WriteFile(Base() / "maps" / "arena.map", TMapBuilder().Title("Arena").Text());
+    WriteServerMaps(Base());
     ASSERT_TRUE(FSearcher.Valid());
     // A server outside the tests (a game being hosted here) would answer
     // in place of ours: nothing to learn then.

@@ -24,21 +24,12 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Handshake.h"
 #include "tests/support/Loopback.h"
+#include "tests/support/SpinUntil.h"
 
 namespace {
 
 constexpr int WaitMs = 5000;
 
-// Turns the event loop until `done`, for at most `ms`.
-bool SpinUntil(const std::function<bool()>& done, int ms = WaitMs) {
-  const int64_t end = MonotonicUs() + int64_t(ms) * 1000;
-  while (!done()) {
-    if (MonotonicUs() >= end) return false;
-    QCoreApplication::processEvents();
-    SleepMs(1);
-  }
-  return true;
-}
 
 int LocalPort(int fd) {
   sockaddr_in a{};

@@ -83,9 +83,7 @@ class ServerProcess : public ::testing::Test {
 protected:
   void SetUp() override {
     ASSERT_TRUE(FDir.isValid());
-    std::filesystem::create_directory(Base() / "maps");
-    WriteFile(Base() / "maps" / "default.map", TMapBuilder().Title("Default").Text());
-    WriteFile(Base() / "maps" / "arena.map", TMapBuilder().Title("Arena").Text());
+    WriteServerMaps(Base());
   }
 
   std::filesystem::path Base() const { return FDir.path().toStdString(); }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "tests/support/Files.h"
 #include "world/World.h"
 
 TMapBuilder::TMapBuilder(char fill) {
@@ -30,4 +31,10 @@ TMapBuilder& TMapBuilder::Line(int index, std::string text) {
 
 TLineList TMapBuilder::FirstLines(int count) const {
   return TLineList(std::vector<std::string>(FLines.begin(), FLines.begin() + count));
+}
+
+void WriteServerMaps(const std::filesystem::path& base) {
+  std::filesystem::create_directory(base / "maps");
+  WriteFile(base / "maps" / "default.map", TMapBuilder().Title("Default").Text());
+  WriteFile(base / "maps" / "arena.map", TMapBuilder().Title("Arena").Text());
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Map text for tests: a full 61-line map (title, 30 terrain rows, 30 object
 // rows). Untouched terrain is the fill digit, untouched objects are '0'.
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,3 +30,7 @@ public:
 private:
   std::vector<std::string> FLines;
 };
+
+// A server's base folder: maps/default.map ("Default") and maps/arena.map
+// ("Arena"), both open fields.
+void WriteServerMaps(const std::filesystem::path& base);
