@@ -44,3 +44,4 @@ constexpr int64_t MatchLinesPerSecond = 20;   // every line from a client...
 constexpr int64_t MatchLinesBurst = 40;       // ...beyond this the channel is closed
 constexpr int64_t HelloWithinMs = 5000;       // a channel with no hello by then is closed
 constexpr int64_t PingEveryMs = 2000;         // the server's pings, for the scoreboard's round trip
+constexpr int RttStepMs = 5;                  // a round trip shown moves only by this much or more, so jitter sends no rows

@@ -11,6 +11,10 @@ PACKAGES=(
   pkg-config
   qt6-base-dev
   qt6-multimedia-dev
+  # Game pads and the sound device.
+  libsdl2-dev
+  # lrelease, for the translations.
+  qt6-l10n-tools
   fonts-dejavu-core
   fonts-dejavu-extra
 )

@@ -50,10 +50,15 @@ TEpollListener::TEpollListener() {
                    [this] { Control(FEpollFd, EPOLL_CTL_MOD, FListenFd, EPOLLIN, ListenTag); });
 }
 
-TEpollListener::~TEpollListener() {
+TEpollListener::~TEpollListener() { Unlisten(); }
+
+void TEpollListener::Unlisten() {
   FReady.reset();
+  FAcceptPause.stop();
   if (FListenFd >= 0) close(FListenFd);
   if (FEpollFd >= 0) close(FEpollFd);
+  FListenFd = FEpollFd = -1;
+  FPort = 0;
 }
 
 bool TEpollListener::Listen(quint16 port, QString* error) {

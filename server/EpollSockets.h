@@ -38,6 +38,9 @@ public:
 
   // False with a reason when the port cannot be had.
   bool Listen(quint16 port, QString* error);
+  // Gives the port and the set back, so Listen may try another port. Only
+  // before any connection has been added.
+  void Unlisten();
   quint16 Port() const { return FPort; }
 
   // Takes a burst of waiting connections, each non-blocking, without Nagle

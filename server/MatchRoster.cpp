@@ -1,6 +1,7 @@
 #include "server/MatchRoster.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 #include <variant>
 
@@ -15,7 +16,13 @@ void Send(TRosterOutput& out, TChannelId to, const std::string& built) {
   if (!built.empty()) out.Sends.push_back({to, built});
 }
 
-void Send(TRosterOutput& out, TChannelId to, const TMatchServerLine& line) { Send(out, to, BuildMatchLine(line)); }
+void Send(TRosterOutput& out, TChannelId to, const TMatchServerLine& line) {
+  const std::string built = BuildMatchLine(line);
+  if (built.empty()) return;
+  const bool now = std::holds_alternative<TPingLine>(line) || std::holds_alternative<TPongLine>(line) ||
+                   std::holds_alternative<TWelcomeLine>(line);
+  out.Sends.push_back({to, built, now});
+}
 
 }  // namespace
 
@@ -161,7 +168,7 @@ void TMatchRoster::Pong(TChannel& channel, uint32_t token, int64_t nowMs, TRoste
   if (!channel.PingSentMs || token != channel.PingToken) return;
   const int rtt = static_cast<int>(std::min<int64_t>(nowMs - *channel.PingSentMs, MatchRttMaxMs));
   channel.PingSentMs.reset();
-  if (channel.RttMs == rtt) return;
+  if (channel.RttMs && std::abs(*channel.RttMs - rtt) < RttStepMs) return;
   channel.RttMs = rtt;
   SendRow(channel.Slot, out);
   out.RowsChanged = true;

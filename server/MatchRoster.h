@@ -22,6 +22,9 @@ using TChannelId = uint64_t;
 struct TChannelSend {
   TChannelId To = 0;
   std::string Line;  // with its LF
+  // A ping or a pong, which the other end times, or the welcome it waits
+  // for: not to wait for the shell's next batch.
+  bool Now = false;
   bool operator==(const TChannelSend&) const = default;
 };
 
@@ -110,7 +113,7 @@ private:
     uint32_t PingToken = 0;            // the last ping's...
     std::optional<int64_t> PingSentMs; // ...while unanswered
     int64_t NextPingMs = 0;
-    std::optional<int> RttMs;
+    std::optional<int> RttMs;  // as shown: the first measure, then one off by RttStepMs or more
   };
 
   TChannel* Find(TChannelId id);

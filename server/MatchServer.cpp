@@ -123,7 +123,7 @@ void TMatchServer::PeerClosed(TChannelId id) {
 void TMatchServer::Tick() {
   const int64_t now = NowMs();
   Carry(FRoster.Tick(now));
-  SendQueued();
+  SendQueued(true);
   std::vector<TChannelId> done;
   for (const auto& [id, channel] : FChannels)
     if (channel.Closing && (now - channel.ClosingSinceMs >= FLimits.CloseWaitMs || Delivered(channel)))
@@ -163,7 +163,7 @@ void TMatchServer::ChooseMap(const std::string& map) {
 
 void TMatchServer::Carry(const TRosterOutput& out) {
   ++FCarrying;
-  for (const TChannelSend& send : out.Sends) Send(send.To, send.Line);
+  for (const TChannelSend& send : out.Sends) Send(send.To, send.Line, send.Now);
   for (TChannelId id : out.Close) CloseGently(id);
   for (const std::string& line : out.Log) Log(line);
   if (FOnCloseSlot)
@@ -182,7 +182,7 @@ void TMatchServer::Carry(const TRosterOutput& out) {
   }
 }
 
-void TMatchServer::Send(TChannelId id, std::string_view line) {
+void TMatchServer::Send(TChannelId id, std::string_view line, bool now) {
   const auto it = FChannels.find(id);
   if (it == FChannels.end() || it->second.Closing || it->second.Failed) return;
   TChannel& channel = it->second;
@@ -197,22 +197,40 @@ void TMatchServer::Send(TChannelId id, std::string_view line) {
     Fail(id, channel);
     return;
   }
+  if (now && !channel.Due) {
+    channel.Due = true;
+    ++FDueCount;
+  }
   if (channel.Queued) return;
   channel.Queued = true;
   FQueued.push_back(id);
 }
 
-void TMatchServer::SendQueued() {
-  if (FCarrying > 0) return;
-  // A peer found gone here is news to the roster, whose answer may queue more.
+void TMatchServer::SendQueued(bool all) {
+  // Every relay wake-up ends here: with nothing due it must cost nothing.
+  if (FCarrying > 0 || (!all && FDueCount == 0)) return;
+  // A peer found gone here is news to the roster, whose answer may queue
+  // more, behind: the loop takes the list's growth as it goes.
+  std::vector<TChannelId> waiting;
   for (std::size_t i = 0; i < FQueued.size(); ++i) {
     const TChannelId id = FQueued[i];
     const auto it = FChannels.find(id);
     if (it == FChannels.end()) continue;
+    if (!all && !it->second.Due) {
+      waiting.push_back(id);
+      continue;
+    }
     it->second.Queued = false;
+    NotDue(it->second);
     if (!Offer(id, it->second)) PeerClosed(id);
   }
-  FQueued.clear();
+  FQueued = std::move(waiting);
+}
+
+void TMatchServer::NotDue(TChannel& channel) {
+  if (!channel.Due) return;
+  channel.Due = false;
+  --FDueCount;
 }
 
 bool TMatchServer::Offer(TChannelId id, TChannel& channel) {
@@ -236,6 +254,10 @@ void TMatchServer::CloseGently(TChannelId id) {
   if (it == FChannels.end() || it->second.Closing) return;
   it->second.Closing = true;
   it->second.ClosingSinceMs = NowMs();
+  if (!it->second.Due) {  // its last lines leave at once
+    it->second.Due = true;
+    ++FDueCount;
+  }
   // The sending side closes once the outbox is out (Offer), so the peer
   // reads a FIN after the last line; its own FIN, or CloseWaitMs, ends it.
   if (it->second.Unsent.Empty()) shutdown(it->second.Fd, SHUT_WR);
@@ -252,6 +274,7 @@ void TMatchServer::Drop(TChannelId id) {
   const auto it = FChannels.find(id);
   if (it == FChannels.end()) return;
   close(it->second.Fd);  // leaves the epoll set with it
+  NotDue(it->second);
   FChannels.erase(it);
 }
 

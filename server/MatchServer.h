@@ -5,10 +5,12 @@
 //
 // Built as the relay's shell is: plain non-blocking sockets in an epoll set
 // of the channel's own under one notifier, so open channels cost the relay's
-// wake-ups nothing. What one wake-up has for a channel (a chat, a name and a
-// pong, say) leaves in one send() at its end, and write notifications come
-// only while a channel has bytes the kernel would not take. Every buffer is
-// bounded.
+// wake-ups nothing. A channel's lines (chats, names, rows, kills) wait for
+// the next tick and leave together in one send(): a send a tick at most, not
+// one per line, at the price of up to TickMs for the reader. Pings and pongs,
+// which the other end times, the welcome and a closing channel's last lines
+// leave at the end of the wake-up, with whatever waited before them. Write notifications come only while a channel has
+// bytes the kernel would not take. Every buffer is bounded.
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
@@ -33,7 +35,7 @@ struct TMatchServerLimits {
   std::size_t MaxUnsent = 64 * 1024;   // bytes a channel's socket has not taken (its outbox); more closes it
   int KernelSendBuffer = 16 * 1024;    // bytes, asked of the kernel per channel (Linux doubles it)
   int64_t ReadPerWake = 4096;          // bytes taken from one channel per wake-up
-  int TickMs = 250;                    // how often the roster's clock-driven work runs
+  int TickMs = 250;                    // how often the roster's clock-driven work runs and lines leave
   int64_t CloseWaitMs = 2000;          // a closing channel's last line gets this long to leave
 };
 
@@ -73,8 +75,9 @@ private:
     int Fd = -1;
     uint32_t Address = 0;  // host order
     TMatchCutter Cutter;
-    TOutbox Unsent;         // lines of this wake-up, and what the kernel would not take
+    TOutbox Unsent;         // lines waiting for the tick, and what the kernel would not take
     bool Queued = false;    // in FQueued
+    bool Due = false;       // its outbox leaves at the end of this wake-up, not at the tick
     bool Watching = false;  // for writability: the kernel would not take all
     bool Closing = false;   // its last line is leaving; nothing more is taken in or sent
     int64_t ClosingSinceMs = 0;
@@ -89,15 +92,18 @@ private:
   // Carries out the roster's answer; channels that failed meanwhile are
   // dropped after the outermost answer, in turn.
   void Carry(const TRosterOutput& out);
-  // A whole line into the channel's outbox, to leave at the end of the wake-up.
-  void Send(TChannelId id, std::string_view line);
-  // Every entry point ends with this: the outboxes queued meanwhile go to
-  // their sockets. Nothing while an answer is being carried out.
-  void SendQueued();
+  // A whole line into the channel's outbox, to leave at the next tick, or
+  // at the end of the wake-up when `now`.
+  void Send(TChannelId id, std::string_view line, bool now = false);
+  // Every entry point ends with this: the queued outboxes that are due, or
+  // with `all` (the tick) every queued one, go to their sockets. Nothing
+  // while an answer is being carried out.
+  void SendQueued(bool all = false);
   // Gives the socket what it will take of the outbox, and closes the sending
   // side of a closing channel once it is empty; false when the peer is gone.
   bool Offer(TChannelId id, TChannel& channel);
   void Fail(TChannelId id, TChannel& channel);
+  void NotDue(TChannel& channel);  // keeps FDueCount
   // The last line has been queued: let it leave, then close.
   void CloseGently(TChannelId id);
   // A closing channel's last bytes have all been acknowledged.
@@ -112,7 +118,8 @@ private:
   TEpollListener FListener;
   std::map<TChannelId, TChannel> FChannels;
   TChannelId FNextId = 1;  // TEpollListener::ListenTag is 0
-  std::vector<TChannelId> FQueued;  // channels with lines of this wake-up, in the order queued
+  std::vector<TChannelId> FQueued;  // channels with lines waiting, in the order queued
+  std::size_t FDueCount = 0;  // queued channels with Due set
   std::vector<TChannelId> FFailed;
   int FCarrying = 0;  // depth of Carry calls
   std::vector<char> FReadBuffer;  // ReadPerWake bytes

@@ -40,6 +40,7 @@ public:
 
   // All local IPv4 addresses. False with a reason when the port cannot be had.
   bool Listen(quint16 port, QString* error);
+  void Unlisten() { FListener.Unlisten(); }  // only before the event loop has run
   quint16 Port() const { return FListener.Port(); }
 
   // The host removes the player on the slot (TRelayCore::Kick). Asked for

@@ -65,15 +65,17 @@ public:
     LinkMatchToRelay(FMatch, FServer, core);
   }
 
-  // The match channel on the relay's port + 1, once the relay listens. A
-  // port that cannot be had costs the channel only: the relay plays on.
-  void ListenMatch() {
-    const int port = FServer.Port() + MatchPortOffset;
-    QString error = "no port above 65535";
-    if (port <= 65535 && FMatch.Listen(quint16(port), &error))
-      FMatchLine = "match channel on port " + std::to_string(port);
-    else
-      FMatchLine = "match channel off: cannot listen on port " + std::to_string(port) + ": " + error.toStdString();
+  // The relay on `port` and the match channel on the port above it. A
+  // channel port that cannot be had costs the channel only: the relay plays
+  // on. With port 0 the system picks the relay's, and the one above may be
+  // taken: then both are picked again, a few times.
+  bool Listen(quint16 port, QString* error) {
+    constexpr int Tries = 8;
+    for (int attempt = 1;; ++attempt) {
+      if (!FServer.Listen(port, error)) return false;
+      if (ListenMatch() || port != 0 || attempt == Tries) return true;
+      FServer.Unlisten();
+    }
   }
 
   // Where it listens, for whoever waits for that line: the first address,
@@ -98,6 +100,17 @@ public:
   TMatchServer& Match() { return FMatch; }
 
 private:
+  bool ListenMatch() {
+    const int port = FServer.Port() + MatchPortOffset;
+    QString error = "no port above 65535";
+    if (port <= 65535 && FMatch.Listen(quint16(port), &error)) {
+      FMatchLine = "match channel on port " + std::to_string(port);
+      return true;
+    }
+    FMatchLine = "match channel off: cannot listen on port " + std::to_string(port) + ": " + error.toStdString();
+    return false;
+  }
+
   TStdoutLog FLog;  // outlives the relay and the channel, which log to it
   TRelayServer FServer;
   TMatchServer FMatch;
@@ -119,12 +132,11 @@ int RunHeadless(int argc, char** argv, const TServerOptions& options, TRelayCore
   const std::filesystem::path baseDir = std::filesystem::current_path();
 
   QString error;
-  if (!server.Listen(options.Port, &error)) {
+  if (!relay.Listen(options.Port, &error)) {
     std::cerr << "ServerDorvex: cannot listen on port " << options.Port << ": "
               << error.toStdString() << std::endl;
     return 1;
   }
-  relay.ListenMatch();
   const std::vector<TIPv4> addresses = LanAddresses(SystemNetInterfaces());
   const std::string address = FormatIPv4(addresses.front());
   // Before the listening line, so whoever waits for that line can search at once.
@@ -153,12 +165,11 @@ int RunWindow(int argc, char** argv, const TServerOptions& options, TRelayCore& 
   TLoggedRelay relay(core, roster);
   TRelayServer& server = relay.Server();
   QString error;
-  if (!server.Listen(options.Port, &error)) {
+  if (!relay.Listen(options.Port, &error)) {
     reporter.ShowError("Cannot listen on port " + std::to_string(options.Port) + ": " +
                        error.toStdString());
     return 1;
   }
-  relay.ListenMatch();
   TForm1 form(core, relay.Match(), reporter, SystemNetInterfaces);
   reporter.SetParent(&form);
   server.FOnPlayerCount = [&form](int count) { form.ShowPlayerCount(count); };

@@ -344,6 +344,12 @@ TEST(MatchRosterPlay, PingsForTheRoundTripAndAnswersPings) {
   EXPECT_TRUE(SentTo(m.Roster.Tick(2000), 3).empty());
   EXPECT_EQ(SentTo(m.Roster.Tick(2500), 3), std::vector<std::string>{"ping 2\n"});
   EXPECT_EQ(SentTo(m.Roster.ChannelLine(3, "ping 99", 2600), 3), std::vector<std::string>{"pong 99\n"});
+  // Jitter under the step sends no row; a real move does.
+  const TRosterOutput jitter = m.Roster.ChannelLine(3, "pong 2", 2546);
+  EXPECT_TRUE(jitter.Sends.empty());
+  EXPECT_FALSE(jitter.RowsChanged);
+  m.Roster.Tick(4500);
+  EXPECT_EQ(SentTo(m.Roster.ChannelLine(3, "pong 3", 4537), 1), std::vector<std::string>{"player 3 1 0 0 37 Anna\n"});
 }
 
 TEST(MatchRosterPlay, AFloodingChannelIsClosed) {

@@ -212,6 +212,24 @@ TEST_F(MatchShell, WelcomesTheRelayHoldersHelloAndClosesSpoofs) {
   EXPECT_EQ(annaChannel->LineStarting("name 2 "), "name 2 Boris");
 }
 
+// Lines wait for the tick and leave together; a pong, timed at the other
+// end, leaves at once and takes what waited with it, in order.
+TEST_F(MatchShell, LinesWaitForTheTickButAPongDoesNot) {
+  TMatchServerLimits limits;
+  limits.TickMs = 600000;  // no tick within the test
+  StartWith(limits);
+  auto anna = JoinRelay(1, 1);
+  auto boris = JoinRelay(2, 2);
+  auto annaChannel = Welcomed(*anna, 1, "Anna");
+  while (!annaChannel->Line(100).empty()) {
+  }  // the board that came with the welcome
+  auto borisChannel = Welcomed(*boris, 2, "Boris");
+  EXPECT_TRUE(annaChannel->Line(300).empty());  // Boris's name waits
+  annaChannel->Send("ping 7\n");
+  EXPECT_EQ(annaChannel->LineStarting("name 2 "), "name 2 Boris");
+  EXPECT_EQ(annaChannel->LineStarting("pong "), "pong 7");
+}
+
 // A line past 512 bytes means a peer that does not speak the channel.
 TEST_F(MatchShell, AnOverlongLineIsAnsweredAndClosed) {
   StartWith({});
