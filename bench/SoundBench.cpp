@@ -10,11 +10,9 @@
 
 namespace {
 
-TGameSound LoadedSound() {
-  TGameSound sound;
+void LoadSound(TGameSound& sound) {
   sound.Load(content::SoundsDir());
   sound.SetOutputOpen(true, 44100);
-  return sound;
 }
 
 // Ten players' shots and hits, as one tick and its state lines bring them.
@@ -26,7 +24,8 @@ void FillEvents(TEventList& events) {
 }
 
 void BM_SoundTake(benchmark::State& state) {
-  TGameSound sound = LoadedSound();
+  TGameSound sound;
+  LoadSound(sound);
   TEventList events;
   for (auto _ : state) {
     FillEvents(events);
@@ -39,12 +38,13 @@ BENCHMARK(BM_SoundTake)->Unit(benchmark::kNanosecond);
 
 // 441 frames: 10 ms at 44.1 kHz, one pump of the device.
 void BM_SoundMix(benchmark::State& state) {
-  TGameSound sound = LoadedSound();
+  TGameSound sound;
+  LoadSound(sound);
   TEventList events;
   std::vector<int16_t> block(2 * 441);
   for (auto _ : state) {
     state.PauseTiming();
-    if (sound.Mixer().ActiveVoices() < TMixer::MaxVoices) {
+    if (sound.ActiveVoices() < TMixer::MaxVoices) {
       FillEvents(events);
       sound.Take(events, TListener{1, 70});
     }

@@ -7,6 +7,7 @@
 
 #include "bots/core/BotSkill.h"
 #include "platform/CommandLine.h"
+#include "platform/Language.h"
 #include "protocol/Limits.h"
 
 struct TBotOptions {
@@ -15,6 +16,7 @@ struct TBotOptions {
   uint32_t Address = 0x7F000001;  // the server's IPv4 address, host order; 127.0.0.1
   uint16_t Port = DefaultPort;
   int Skill = DefaultSkill;    // MinSkill..MaxSkill
+  std::optional<TLanguage> Language;  // --lang; none: the system's locale decides
   bool Help = false;     // --help: the usage, and end
   bool Version = false;  // --version: the version, and end
 };

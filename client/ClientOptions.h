@@ -7,6 +7,7 @@
 
 #include "client/display/PresentLayout.h"
 #include "platform/CommandLine.h"
+#include "platform/Language.h"
 #include "protocol/Limits.h"
 
 // When the game window draws: at the screen's rate, the moving things drawn
@@ -21,6 +22,7 @@ struct TClientOptions {
   bool Mute = false;     // no sound this time, and the device left alone
   TFramePacing Frames = TFramePacing::Screen;  // --frames
   std::string Name;      // --name: the lobby's name this time, UTF-8, a valid name or ""
+  std::optional<TLanguage> Language;  // --lang; none: the system's locale decides
   bool Help = false;     // --help: the usage, and end
   bool Version = false;  // --version: the version, and end
 };

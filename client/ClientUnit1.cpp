@@ -1,5 +1,6 @@
 #include "client/ClientUnit1.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 
 #include "client/ConfigFolder.h"
 #include "client/KeyMap.h"
+#include "client/input/KeyFile.h"
 #include "client/display/MapPicture.h"
 #include "client/display/MatchOverlay.h"
 #include "client/display/NameTags.h"
@@ -25,6 +27,7 @@
 #include "world/Ticks.h"
 #include "platform/Cp1251.h"
 #include "platform/GameData.h"
+#include "platform/OwnFiles.h"
 #include "platform/Reporter.h"
 #include "protocol/MatchLimits.h"
 #include "protocol/Messages.h"
@@ -76,10 +79,7 @@ TForm1::TForm1(TErrorReporter& reporter, QImage title1, const TClientOptions& op
       FWorld(std::make_unique<TWorld>()),
       ClientSocket1(*FWorld, reporter),
       FSoundOutput(
-          [this](int16_t* stereo, int frames) {
-            FSound.Mix(stereo, frames);
-            return FSound.Mixer().ActiveVoices() > 0;
-          },
+          [this](int16_t* stereo, int frames) { return FSound.Mix(stereo, frames); },
           ReportSound),
       FSoundSwitch(
           FSound, options.Mute,
@@ -89,6 +89,7 @@ TForm1::TForm1(TErrorReporter& reporter, QImage title1, const TClientOptions& op
           },
           ReportSound),
       FMatchChannel(FMatchView, [this] { return NowMs(); }),
+      FKeys(DefaultKeyBindings()),
       FPresenter(*this, FDisplay, options.Scale),
       FReporter(reporter),
       FTitle1(std::move(title1)),
@@ -104,6 +105,7 @@ TForm1::TForm1(TErrorReporter& reporter, QImage title1, const TClientOptions& op
   FLobby = new TForm2(*FWorld, FSession, ClientSocket1, reporter, &FImages.ImageBuf, this);
   ClientSocket1.SetLobby(FLobby);
   FLobby->EditName->setText(QString::fromStdString(options.Name));
+  FLobby->FKeys = &FKeys;
   FShowLobby = [](TForm2& lobby) { lobby.exec(); };
 
   Timer1.setInterval(HalfSecondMs);
@@ -127,6 +129,7 @@ TForm1::TForm1(TErrorReporter& reporter, QImage title1, const TClientOptions& op
   ClientSocket1.FOnLost = [this] { QTimer::singleShot(0, this, &TForm1::ServerLost); };
   FSoundOutput.FOnFailed = [this] { FSoundSwitch.DeviceFailed(); };
   FMatchChannel.FOnOutput = [this](const TMatchOutput& output) { TakeMatchOutput(output); };
+  FPads.FOnPad = [this](int pad, TActionSet held) { TakePad(pad, held); };
 }
 
 TForm1::~TForm1() { FormDestroy(); }
@@ -135,6 +138,7 @@ void TForm1::FormCreate() {
   Timer4.start();
   FSession = StartingSession();
   FSession.FConfigDir = ClientConfigDir();
+  LoadKeyFile(FKeys, OwnFilePath(FSession.FBaseDir, FSession.FConfigDir, KeyFileName));
   // An unreadable sheet ends the set-up, and this handler with it.
   const bool prepared = RunHandler(FReporter, [this] {
     PreparingMaps(FDisplay, FSession.DataDir(), FImages, FTitle1, FReporter);
@@ -200,6 +204,7 @@ void TForm1::ServerLost() {
   FChat = TChatInput();
   FTabHeld = false;
   FKeyFilter = TKeyRepeatFilter();
+  FHolds = TActionHolds();
   FMotion = TFrameMotion();
   // Nothing of the old game carries over: slot, map, team, money.
   *FWorld = TWorld();
@@ -278,7 +283,7 @@ void TForm1::TakeEvents() {
     if (event.Kind == TEventKind::Death) FMatchChannel.Send(FMatchView.OwnDeath(event.Shooter).Send);
   const TPlayerState& me = FWorld->LocalPlayer();
   FSound.Take(FWorld->FEvents, TListener{FWorld->FMySlot, me.X});
-  if (FSound.Mixer().ActiveVoices() > 0) FSoundOutput.Wake();
+  if (FSound.ActiveVoices() > 0) FSoundOutput.Wake();
 }
 
 void TForm1::Timer1Timer() {
@@ -363,13 +368,15 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
   ApplyKeyStep(FKeyFilter.Press(event->key(), event->timestamp()));
   // M is no rule's key; held down it toggles once.
   if (event->key() == Qt::Key_M && !event->isAutoRepeat()) FSoundSwitch.Toggle(FSession.FBaseDir, FSession.FConfigDir);
-  // Keys the game does not know still draw a frame, as code 0.
-  FormKeyDown(VirtualKeyOf(event->key()).value_or(0));
+  const std::optional<TAction> action = ActionOfKey(event->key(), FKeys);
+  if (action && IsHeldAction(*action)) FHolds.Press(TActionHolds::Keyboard, *action);
+  // Keys the game does not know, and the buy key, still draw a frame, as code 0.
+  FormKeyDown(action ? RulesKeyOf(*action).value_or(0) : 0);
   // A held key's repeat changes nothing its first press did not: its frame
   // stands in for the timer's nearest one. A new key's frame does not, so
   // that what the key does shows in the next frame at the latest.
   if (event->isAutoRepeat()) FPacer.DrewOffBeat(NowUs());
-  if (const auto ch = Cp1251CharOf(event->text().toStdString())) FormKeyPress(*ch);
+  if (action == TAction::Buy) FormKeyPress(BuyCharacter);
 }
 
 void TForm1::keyReleaseEvent(QKeyEvent* event) {
@@ -379,8 +386,9 @@ void TForm1::keyReleaseEvent(QKeyEvent* event) {
   }
   // Keys held while typing were let go of when it began.
   if (FChat.Open()) return;
-  // Only keys the rules know have a key-up to hold back.
-  if (!VirtualKeyOf(event->key())) return;
+  // Only the keys of held actions have a key-up to hold back.
+  const std::optional<TAction> action = ActionOfKey(event->key(), FKeys);
+  if (!action || !IsHeldAction(*action)) return;
   ApplyKeyStep(FKeyFilter.Release(event->key(), event->timestamp(), event->isAutoRepeat()));
 }
 
@@ -398,14 +406,40 @@ bool TForm1::TypeChat(const QKeyEvent& event) {
 void TForm1::LetGoOfKeys() {
   FReleaseTimer.stop();
   FKeyFilter = TKeyRepeatFilter();
-  for (const uint16_t key : {VkLeft, VkRight, VkUp, VkDown, VkEnter}) KeyUp(*FWorld, key);
+  FHolds.Hold(TActionHolds::Keyboard, {});
+  // What a pad still holds goes on: only the keyboard types.
+  const TActionSet held = FHolds.Held();
+  for (const TAction action : AllActions)
+    if (IsHeldAction(action) && !held[ActionIndex(action)]) FormKeyUp(RulesKeyOf(action).value_or(0));
+}
+
+void TForm1::TakePad(int pad, TActionSet held) {
+  const std::vector<TActionChange> changes = FHolds.Hold(pad, held);
+  // A pad reaches the rules where a key would: not over the title, not
+  // under the lobby or a message box.
+  if (Timer4.isActive() || QApplication::activeModalWidget()) return;
+  TakeActionChanges(changes);
+}
+
+void TForm1::TakeActionChanges(const std::vector<TActionChange>& changes) {
+  for (const TActionChange& change : changes) {
+    if (!change.Down)
+      FormKeyUp(RulesKeyOf(change.Action).value_or(0));
+    else if (change.Action == TAction::Buy)
+      FormKeyPress(BuyCharacter);
+    else
+      FormKeyDown(RulesKeyOf(change.Action).value_or(0));
+  }
 }
 
 void TForm1::ApplyKeyStep(const TKeyRepeatFilter::TStep& step) {
   if (step.Timer == TKeyRepeatFilter::TTimer::Start) FReleaseTimer.start();
   if (step.Timer == TKeyRepeatFilter::TTimer::Stop) FReleaseTimer.stop();
-  // Only known keys were released into the filter.
-  if (step.KeyUp) FormKeyUp(*VirtualKeyOf(*step.KeyUp));
+  if (!step.KeyUp) return;
+  // Only held actions' keys were released into the filter; the lobby may have
+  // rebound the key since.
+  const std::optional<TAction> action = ActionOfKey(*step.KeyUp, FKeys);
+  if (action && IsHeldAction(*action)) TakeActionChanges(FHolds.Release(TActionHolds::Keyboard, *action));
 }
 
 void TForm1::resizeEvent(QResizeEvent*) { FPresenter.Resized(); }

@@ -8,10 +8,14 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "client/ClientOptions.h"
 #include "client/FramePacer.h"
 #include "client/KeyRepeatFilter.h"
+#include "client/input/ActionHolds.h"
+#include "client/input/KeyBindings.h"
+#include "client/input/PadInput.h"
 #include "client/Session.h"
 #include "client/display/Display.h"
 #include "client/display/FrameMotion.h"
@@ -77,6 +81,9 @@ public:
   TMatchChannel FMatchChannel;     // the match channel beside ClientSocket1, feeding FMatchView
   TChatInput FChat;                // the chat line being typed; while open no key reaches the rules
   bool FTabHeld = false;           // Tab is down: the scoreboard shows
+  TKeyBindings FKeys;              // the player's keys (keys.txt); the lobby's Controls page edits them
+  TActionHolds FHolds;             // held actions by the keyboard and each pad
+  TPadInput FPads;                 // game pads, reported to FHolds while the game runs
   TMatchScene FScene;              // the match overlay's content as the last frame built it
 
   // Where the picture goes in the window, in device pixels.
@@ -106,6 +113,8 @@ private:
   // it was the chat's, and then nothing else sees it.
   bool TypeChat(const QKeyEvent& event);
   void LetGoOfKeys();       // typing began: the held keys released, so the soldier stops
+  void TakePad(int pad, TActionSet held);  // a pad's actions changed: to FHolds, then to the rules
+  void TakeActionChanges(const std::vector<TActionChange>& changes);  // as the keyboard's key calls
   // The frame's match scene, with the names placed where the frame drew the
   // soldiers, to the presenter's overlay.
   void ShowMatch(const TFrameMotion* motion);

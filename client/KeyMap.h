@@ -1,13 +1,28 @@
 #pragma once
-// Qt keys to the virtual-key codes the game's rules speak.
+// Qt's keys and the player's bindings: the default keys, the keys no action
+// may take, the names shown on the Controls page, and a pressed key's
+// meaning to the rules.
+#include <QString>
+
 #include <cstdint>
 #include <optional>
-#include <string>
 
-// Escape 27, Return and keypad Enter 13, Space 32, arrows 37..40; none for
-// every other key.
-std::optional<uint16_t> VirtualKeyOf(int qtKey);
+#include "client/input/KeyBindings.h"
 
-// The typed text's first character as a code page 1251 byte (for the buy
-// key); none for empty text or a character the code page lacks.
-std::optional<uint8_t> Cp1251CharOf(const std::string& utf8Text);
+// Left, Right, Up and Down run and climb, Space jumps, Enter fires, Escape
+// leaves, B buys; T and Y (chat), Tab (scoreboard) and M (sound) are fixed.
+TKeyBindings DefaultKeyBindings();
+
+// A pressed Qt key as the bindings know it: the keypad's Enter is Enter;
+// 0 for a key Qt does not know.
+int BindingKeyOf(int qtKey);
+
+// The action the key does under the bindings.
+std::optional<TAction> ActionOfKey(int qtKey, const TKeyBindings& keys);
+
+// The virtual key the rules get for a pressed key: the bound action's, none
+// for buying (a character) and for a key no action has.
+std::optional<uint16_t> VirtualKeyOf(int qtKey, const TKeyBindings& keys);
+
+// The key's name as the player reads it ("Left", "Space", "B").
+QString KeyName(int key);

@@ -10,13 +10,17 @@
 #include "client/ClientOptions.h"
 #include "client/ClientUnit1.h"
 #include "platform/MessageBoxReporter.h"
+#include "platform/Translations.h"
 #include "resources/Icon.h"
 
 int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  TTranslations translations(args, "ClientDorvex", std::cerr);
   TClientOptions options;
   TCommandLine line = ClientCommandLine(options);
-  if (const auto status = ReadCommandLine(line, {argv + 1, argv + argc}, std::cout, std::cerr)) return *status;
+  if (const auto status = ReadCommandLine(line, args, std::cout, std::cerr)) return *status;
   QApplication app(argc, argv);
+  translations.Install();
   QApplication::setApplicationName("ClientDorvex");
   QApplication::setWindowIcon(DorvexIcon());
   TMessageBoxReporter reporter;

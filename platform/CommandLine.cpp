@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "platform/Catalogue.h"
 #include "platform/Version.h"
 
 namespace {
@@ -38,7 +39,8 @@ void TCommandLine::Valued(std::string name, std::string value, std::string help,
 
 void TCommandLine::Number(std::string name, std::string value, std::string help, int low, int high,
                           std::function<void(int)> set) {
-  const std::string range = "a number from " + std::to_string(low) + " to " + std::to_string(high);
+  const std::string range =
+      Filled(Translate("CommandLine", "a number from %1 to %2"), {std::to_string(low), std::to_string(high)});
   Valued(std::move(name), std::move(value), std::move(help),
          [low, high, range, set = std::move(set)](const std::string& text) -> std::optional<std::string> {
            const auto n = WholeNumber(text);
@@ -62,12 +64,12 @@ bool TCommandLine::Parse(const std::vector<std::string>& args, std::string* erro
     const auto option = std::find_if(FOptions.begin(), FOptions.end(), [&](const TOption& o) { return o.Name == a; });
     const bool valued = option != FOptions.end() && !option->Value.empty();
     if (option == FOptions.end() || (valued && i + 1 >= args.size())) {
-      *error = "unknown or incomplete option \"" + a + "\"\n" + Usage();
+      *error = Filled(Translate("CommandLine", "unknown or incomplete option \"%1\""), {a}) + "\n" + Usage();
       return false;
     }
     const std::string value = valued ? args[++i] : std::string();
     if (const auto refusal = option->Take(value)) {
-      *error = option->Name + " takes " + *refusal + ", not \"" + value + "\"";
+      *error = Filled(Translate("CommandLine", "%1 takes %2, not \"%3\""), {option->Name, *refusal, value});
       return false;
     }
   }
@@ -77,12 +79,12 @@ bool TCommandLine::Parse(const std::vector<std::string>& args, std::string* erro
 std::string TCommandLine::Usage() const {
   std::vector<std::pair<std::string, std::string>> rows;  // the option as written, its help
   for (const TOption& o : FOptions) rows.emplace_back(o.Value.empty() ? o.Name : o.Name + " " + o.Value, o.Help);
-  rows.emplace_back("--help", "this text");
-  rows.emplace_back("--version", "the version");
+  rows.emplace_back("--help", Translate("CommandLine", "this text"));
+  rows.emplace_back("--version", Translate("CommandLine", "the version"));
   std::size_t widest = 0;
   for (const auto& row : rows) widest = std::max(widest, row.first.size());
 
-  std::string usage = "usage: " + FProgram;
+  std::string usage = Translate("CommandLine", "usage:") + " " + FProgram;
   for (const auto& row : rows) usage += " [" + row.first + "]";
   usage += "\n";
   for (const auto& [shown, help] : rows) usage += "  " + shown + std::string(widest - shown.size() + 2, ' ') + help + "\n";

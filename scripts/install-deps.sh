@@ -10,9 +10,10 @@ PACKAGES=(
   ninja-build
   pkg-config
   qt6-base-dev
-  qt6-multimedia-dev
   # Game pads and the sound device.
   libsdl2-dev
+  # ALSA's messages are kept off the terminal while SDL looks for a device.
+  libasound2-dev
   # lrelease, for the translations.
   qt6-l10n-tools
   fonts-dejavu-core

@@ -32,10 +32,20 @@ dpkg-deb -x "$deb" "$tmp/root"
 for f in game/sounds/*.wav; do
   [ -f "$tmp/root/usr/share/dorvex/sounds/$(basename "$f")" ] || { echo "package-check: $f is not packaged" >&2; exit 1; }
 done
+for code in en ru; do
+  [ -f "$tmp/root/usr/share/dorvex/translations/dorvex_$code.qm" ] ||
+    { echo "package-check: dorvex_$code.qm is not packaged" >&2; exit 1; }
+done
 mkdir "$tmp/empty"
 bin="$tmp/root/usr/bin"
 for p in ServerDorvex ClientDorvex BotDorvex; do
   "$bin/$p" --version >/dev/null
+  # The installed translations are found: Russian usage, and nothing said missing.
+  if ! "$bin/$p" --help --lang ru 2>"$tmp/lang.err" | grep -q "^Использование: $p" || [ -s "$tmp/lang.err" ]; then
+    echo "package-check: the installed $p did not speak Russian:" >&2
+    cat "$tmp/lang.err" >&2
+    exit 1
+  fi
 done
 
 . "$root/scripts/server-log.sh"

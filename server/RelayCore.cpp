@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Catalogue.h"
 #include "protocol/FieldReader.h"
 #include "protocol/Messages.h"
 #include "protocol/StateLine.h"
@@ -26,7 +27,7 @@ uint32_t AddMessage(TRelayOutput& out, std::string message) {
 }  // namespace
 
 std::string PlayerCountLine(int count) {
-  return "Всего игроков: " + std::to_string(count);
+  return Filled(Translate("RelayCore", "Всего игроков: %1"), {std::to_string(count)});
 }
 
 void TRelayOutput::Clear() {

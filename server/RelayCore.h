@@ -134,5 +134,5 @@ private:
   std::vector<TConnection> FConnections;  // in accept order
 };
 
-// "Всего игроков: " and the count, UTF-8, for the window.
+// "Всего игроков: " and the count, UTF-8, for the window, in the program's language.
 std::string PlayerCountLine(int count);

@@ -1,5 +1,7 @@
 #include "server/ServerOptions.h"
 
+#include "platform/Catalogue.h"
+
 namespace {
 
 constexpr int TimeLimitMaxMinutes = MatchSecondsMax / 60;  // a day
@@ -8,22 +10,24 @@ constexpr int TimeLimitMaxMinutes = MatchSecondsMax / 60;  // a day
 
 TCommandLine ServerCommandLine(TServerOptions& options) {
   TCommandLine line("ServerDorvex");
-  line.Switch("--headless", "no window; log to stdout", &options.Headless);
+  line.Switch("--headless", Translate("ServerOptions", "no window; log to stdout"), &options.Headless);
   line.Number("--port", "N",
-              "TCP port to listen on (default " + std::to_string(DefaultPort) +
-                  ", 0: any free one); the match channel listens on N + 1",
+              Filled(Translate("ServerOptions",
+                               "TCP port to listen on (default %1, 0: any free one); the match channel listens on N + 1"),
+                     {std::to_string(DefaultPort)}),
               0, 65535, [&options](int port) { options.Port = static_cast<uint16_t>(port); });
-  line.Valued("--map", "FILE", "the map of the first round, which newcomers get, a file in maps/",
+  line.Valued("--map", "FILE", Translate("ServerOptions", "the map of the first round, which newcomers get, a file in maps/"),
               [&options](const std::string& map) -> std::optional<std::string> {
                 options.Map = map;
                 return std::nullopt;
               });
-  line.Switch("--no-discovery", "do not answer LAN searches", [&options] { options.Discovery = false; });
+  line.Switch("--no-discovery", Translate("ServerOptions", "do not answer LAN searches"), [&options] { options.Discovery = false; });
   line.Number("--score-limit", "N",
-              "a team's score that ends a round (default " + std::to_string(options.Round.ScoreLimit) +
-                  ", 0: none)",
+              Filled(Translate("ServerOptions", "a team's score that ends a round (default %1, 0: none)"),
+                     {std::to_string(options.Round.ScoreLimit)}),
               0, MatchScoreMax, [&options](int limit) { options.Round.ScoreLimit = limit; });
-  line.Number("--time-limit", "MINUTES", "a round's length (default: none, as 0)", 0, TimeLimitMaxMinutes,
+  line.Number("--time-limit", "MINUTES", Translate("ServerOptions", "a round's length (default: none, as 0)"), 0, TimeLimitMaxMinutes,
               [&options](int minutes) { options.Round.TimeLimitS = minutes * 60; });
+  AddLanguageOption(line, &options.Language);
   return line;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/CommandLine.h"
+#include "platform/Language.h"
 #include "protocol/Limits.h"
 #include "server/MatchRoster.h"
 
@@ -13,6 +14,7 @@ struct TServerOptions {
   std::string Map;       // bare file name in maps/, UTF-8; empty = "default.map"; the first round's map
   bool Discovery = true; // answer LAN searches on UDP DiscoveryPort
   TRoundRules Round;     // --score-limit, --time-limit
+  std::optional<TLanguage> Language;  // --lang; none: the system's locale decides
 };
 
 // The options, each writing into `options`, which must outlive it.

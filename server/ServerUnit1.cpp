@@ -123,7 +123,7 @@ TForm1::TForm1(TRelayCore& core, TMatchServer& match, TErrorReporter& reporter, 
   Image1->setGeometry(240, 32, 105, 25);
   Image1->setPixmap(DorvexLogo());
   Label4 = new QLabel("v0.2b 20.10.2004", Panel1);
-  Label4->setGeometry(240, 56, 87, 11);
+  Label4->setGeometry(240, 56, 90, 11);  // wide enough for its date in the fallback font
 
   SpeedButton1 = new QPushButton(tr("Создать"), Panel1);
   SpeedButton1->setGeometry(240, 72, 105, 30);

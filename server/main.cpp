@@ -8,6 +8,7 @@
 #include <iostream>
 #include <memory>
 
+#include "platform/Catalogue.h"
 #include "platform/Cp1251.h"
 #include "platform/Errors.h"
 #include "platform/FileNames.h"
@@ -17,6 +18,7 @@
 #include "platform/MessageBoxReporter.h"
 #include "platform/QuitSignals.h"
 #include "platform/SystemInterfaces.h"
+#include "platform/Translations.h"
 #include "protocol/MatchLimits.h"
 #include "server/DiscoverySocket.h"
 #include "server/ListeningLine.h"
@@ -48,8 +50,10 @@ std::unique_ptr<TDiscoverySocket> OpenDiscovery(const TServerOptions& options,
   auto socket = std::make_unique<TDiscoverySocket>(std::move(facts));
   std::string error;
   if (socket->Open(DiscoveryPort, &error)) return socket;
-  std::cerr << "ServerDorvex: not answering LAN searches: cannot bind UDP port " << DiscoveryPort << ": "
-            << error << std::endl;
+  std::cerr << "ServerDorvex: "
+            << Filled(Translate("ServerMain", "not answering LAN searches: cannot bind UDP port %1: %2"),
+                      {std::to_string(DiscoveryPort), error})
+            << std::endl;
   return nullptr;
 }
 
@@ -133,8 +137,10 @@ int RunHeadless(int argc, char** argv, const TServerOptions& options, TRelayCore
 
   QString error;
   if (!relay.Listen(options.Port, &error)) {
-    std::cerr << "ServerDorvex: cannot listen on port " << options.Port << ": "
-              << error.toStdString() << std::endl;
+    std::cerr << "ServerDorvex: "
+              << Filled(Translate("ServerMain", "cannot listen on port %1: %2"),
+                        {std::to_string(options.Port), error.toStdString()})
+              << std::endl;
     return 1;
   }
   const std::vector<TIPv4> addresses = LanAddresses(SystemNetInterfaces());
@@ -155,8 +161,9 @@ int RunHeadless(int argc, char** argv, const TServerOptions& options, TRelayCore
 
 // dataDir: the folder holding maps/, when --map has found it already; else the window looks.
 int RunWindow(int argc, char** argv, const TServerOptions& options, TRelayCore& core, TMatchRoster& roster,
-              const std::filesystem::path& dataDir) {
+              const std::filesystem::path& dataDir, TTranslations& translations) {
   QApplication app(argc, argv);
+  translations.Install();
   QApplication::setApplicationName("ServerDorvex");
   QApplication::setWindowIcon(DorvexIcon());
   QuitOnSignals(app);
@@ -166,8 +173,8 @@ int RunWindow(int argc, char** argv, const TServerOptions& options, TRelayCore& 
   TRelayServer& server = relay.Server();
   QString error;
   if (!relay.Listen(options.Port, &error)) {
-    reporter.ShowError("Cannot listen on port " + std::to_string(options.Port) + ": " +
-                       error.toStdString());
+    reporter.ShowError(Filled(Translate("ServerMain", "Cannot listen on port %1: %2"),
+                              {std::to_string(options.Port), error.toStdString()}));
     return 1;
   }
   TForm1 form(core, relay.Match(), reporter, SystemNetInterfaces);
@@ -187,9 +194,11 @@ int RunWindow(int argc, char** argv, const TServerOptions& options, TRelayCore& 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  TTranslations translations(args, "ServerDorvex", std::cerr);
   TServerOptions options;
   TCommandLine line = ServerCommandLine(options);
-  if (const auto status = ReadCommandLine(line, {argv + 1, argv + argc}, std::cout, std::cerr)) return *status;
+  if (const auto status = ReadCommandLine(line, args, std::cout, std::cerr)) return *status;
 
   TRelayCore core;
   std::filesystem::path dataDir;  // looked up here only for --map
@@ -199,8 +208,10 @@ int main(int argc, char** argv) {
     const auto maps = dataDir / "maps";
     const auto path = maps / options.Map;
     if (!IsBareFileName(options.Map) || !std::filesystem::is_regular_file(path, ec)) {
-      std::cerr << "ServerDorvex: --map takes the name of a file in " << maps.string() << ", and \""
-                << options.Map << "\" is not one; the maps there:";
+      std::cerr << "ServerDorvex: "
+                << Filled(Translate("ServerMain", "--map takes the name of a file in %1, and \"%2\" is not one; "
+                                                  "the maps there:"),
+                          {maps.string(), options.Map});
       for (const std::string& name : ListMapFiles(maps)) std::cerr << "\n  " << name;
       std::cerr << std::endl;
       return 2;
@@ -210,5 +221,5 @@ int main(int argc, char** argv) {
   // The first round is on the map the relay announces.
   TMatchRoster roster(options.Round, Cp1251ToUtf8(core.MapName()));
   return options.Headless ? RunHeadless(argc, argv, options, core, roster)
-                           : RunWindow(argc, argv, options, core, roster, dataDir);
+                           : RunWindow(argc, argv, options, core, roster, dataDir, translations);
 }

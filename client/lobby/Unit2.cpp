@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "client/input/KeyFile.h"
+#include "client/lobby/ControlsPage.h"
 #include "client/match/NameChoice.h"
 #include "client/net/ClientConnection.h"
 #include "protocol/MatchText.h"
@@ -25,18 +27,19 @@
 
 namespace {
 
+// Translated where shown (TForm2::tr).
 const char* const HelpLines[] = {
-    "Для движения игрока используйте клавиши:",
-    " \"вверх\",\"вниз\",\"вправо\",\"влево\".",
-    "Для стрельбы: \"Enter\".",
-    "Каждое попадание дает вам деньги.",
-    "Для покупки патронов идите на базу и",
-    "нажмите клавишу:",
+    QT_TRANSLATE_NOOP("TForm2", "Для движения игрока используйте клавиши:"),
+    QT_TRANSLATE_NOOP("TForm2", " \"вверх\",\"вниз\",\"вправо\",\"влево\"."),
+    QT_TRANSLATE_NOOP("TForm2", "Для стрельбы: \"Enter\"."),
+    QT_TRANSLATE_NOOP("TForm2", "Каждое попадание дает вам деньги."),
+    QT_TRANSLATE_NOOP("TForm2", "Для покупки патронов идите на базу и"),
+    QT_TRANSLATE_NOOP("TForm2", "нажмите клавишу:"),
     " \"B\"",
-    "Для прыжка: клавиша \"Space\". ",
-    "Совет: стреляйте одиночными.",
-    "Чат: \"T\" всем, \"Y\" своей команде;",
-    "счёт: держите \"Tab\".",
+    QT_TRANSLATE_NOOP("TForm2", "Для прыжка: клавиша \"Space\". "),
+    QT_TRANSLATE_NOOP("TForm2", "Совет: стреляйте одиночными."),
+    QT_TRANSLATE_NOOP("TForm2", "Чат: \"T\" всем, \"Y\" своей команде;"),
+    QT_TRANSLATE_NOOP("TForm2", "счёт: держите \"Tab\"."),
 };
 
 // Black with bold yellow text, like the information boxes.
@@ -83,10 +86,10 @@ TForm2::TForm2(TWorld& world, TSession& session, TClientConnection& connection, 
 
   Panel1 = new QWidget(this);
   Panel1->setGeometry(0, 0, 337, 233);
-  Label1 = Label("Выберите команду и нажмите кнопку \"OK\"", Panel1, 8, 0, 219, 13);
+  Label1 = Label(tr("Выберите команду и нажмите кнопку \"OK\""), Panel1, 8, 0, 219, 13);
   Image1 = Label("", Panel1, 37, 16, 60, 65);
-  Button4 = Button("Terrorists", Panel1, 104, 16, 97, 25);
-  Button5 = Button("CounterTerrorists", Panel1, 104, 48, 97, 25);
+  Button4 = Button(tr("Terrorists"), Panel1, 104, 16, 97, 25);
+  Button5 = Button(tr("CounterTerrorists"), Panel1, 104, 48, 97, 25);
   Image2 = Label("", Panel1, 208, 16, 105, 25);
   Image2->setPixmap(DorvexLogo());
   Button6 = Button("OK", Panel1, 224, 48, 75, 25);
@@ -95,16 +98,18 @@ TForm2::TForm2(TWorld& world, TSession& session, TClientConnection& connection, 
   EditName->setGeometry(48, 88, 153, 21);
   // Far more than a name's 16 characters: the rule refuses the rest with its reason.
   EditName->setMaxLength(64);
+  ButtonControls = Button(tr("Управление"), Panel1, 208, 86, 113, 25);
   Memo2 = BlackMemo(Panel1);
   Memo2->setGeometry(16, 114, 305, 111);
   Memo2->setReadOnly(true);
   QStringList help;
-  for (const char* line : HelpLines) help << QString::fromUtf8(line);
+  for (const char* line : HelpLines) help << tr(line);
   Memo2->setPlainText(help.join('\n'));
   setTabOrder(Button4, Button5);
   setTabOrder(Button5, Button6);
   setTabOrder(Button6, EditName);
-  setTabOrder(EditName, Memo2);
+  setTabOrder(EditName, ButtonControls);
+  setTabOrder(ButtonControls, Memo2);
 
   Panel2 = new QWidget(this);
   Panel2->setGeometry(0, 0, 337, 233);
@@ -113,8 +118,8 @@ TForm2::TForm2(TWorld& world, TSession& session, TClientConnection& connection, 
   Label3 = Label("IP", Panel2, 8, 32, 10, 13);
   Edit1 = new QLineEdit("127.0.0.1", Panel2);
   Edit1->setGeometry(24, 32, 265, 21);
-  Button1 = Button("Connect", Panel2, 24, 56, 73, 25);
-  Button2 = Button("Search server", Panel2, 120, 56, 73, 25);
+  Button1 = Button(tr("Connect"), Panel2, 24, 56, 73, 25);
+  Button2 = Button(tr("Search server"), Panel2, 120, 56, 73, 25);
   Button3 = Button("OK", Panel2, 216, 56, 73, 25);
   Button3->setEnabled(false);
   Label2 = Label("", Panel2, 24, 88, 265, 13);
@@ -134,13 +139,14 @@ TForm2::TForm2(TWorld& world, TSession& session, TClientConnection& connection, 
   setTabOrder(Memo1, ListBox1);
 
   // No default button: Enter must not close the lobby.
-  for (QPushButton* b : {Button4, Button5, Button6, Button1, Button2, Button3}) {
+  for (QPushButton* b : {Button4, Button5, Button6, ButtonControls, Button1, Button2, Button3}) {
     b->setAutoDefault(false);
     b->setDefault(false);
   }
   connect(Button4, &QPushButton::clicked, this, &TForm2::Button4Click);
   connect(Button5, &QPushButton::clicked, this, &TForm2::Button5Click);
   connect(Button6, &QPushButton::clicked, this, &TForm2::Button6Click);
+  connect(ButtonControls, &QPushButton::clicked, this, &TForm2::ButtonControlsClick);
   connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
   connect(Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
@@ -206,6 +212,13 @@ void TForm2::Button5Click() {
   CopyPreview(120);
 }
 
+void TForm2::ButtonControlsClick() {
+  if (!FKeys) return;
+  TControlsPage page(*FKeys, OwnFilePath(FSession.FBaseDir, FSession.FConfigDir, KeyFileName), FSession.FConfigDir,
+                     this);
+  page.exec();
+}
+
 void TForm2::Button6Click() {
   const std::string name = EditName->text().toStdString();
   if (const auto refusal = NameRefusal(name); refusal && !name.empty()) {
@@ -230,7 +243,7 @@ void TForm2::Button1Click() {
 void TForm2::Button2Click() {
   if (FSearch.Running()) return;
   Button2->setEnabled(false);
-  Label2->setText("Поиск серверов...");
+  Label2->setText(tr("Поиск серверов..."));
   FSearch.Start(SearchTargetsHere(), [this](const std::vector<TFoundServer>& servers) { SearchDone(servers); });
 }
 
@@ -241,8 +254,7 @@ void TForm2::SearchDone(const std::vector<TFoundServer>& servers) {
   for (const TFoundServer& server : servers) ListBox1->addItem(QString::fromStdString(FoundServerRow(server)));
   ListBox1->setVisible(!servers.empty());
   Memo1->setVisible(servers.empty());
-  Label2->setText(servers.empty() ? QString("Серверы не найдены")
-                                  : QString("Найдено серверов: %1").arg(servers.size()));
+  Label2->setText(servers.empty() ? tr("Серверы не найдены") : tr("Найдено серверов: %1").arg(servers.size()));
 }
 
 void TForm2::ListBox1Click(int row) {
@@ -261,7 +273,8 @@ void TForm2::Button3Click() {
   std::string error;
   if (name != ReadPlayerName(file) &&
       !(MakeOwnFolder(file, FSession.FConfigDir, &error) && WritePlayerName(file, name, &error)))
-    std::fprintf(stderr, "ClientDorvex: the name is not remembered: %s\n", error.c_str());
+    std::fprintf(stderr, "ClientDorvex: %s\n",
+                 tr("the name is not remembered: %1").arg(QString::fromStdString(error)).toUtf8().constData());
 }
 
 std::string TForm2::PlayerName() const {

@@ -21,6 +21,7 @@ class QPushButton;
 class QWidget;
 class TClientConnection;
 class TErrorReporter;
+class TKeyBindings;
 
 class TForm2 : public QDialog, public TLobbyView {
   Q_OBJECT
@@ -37,6 +38,7 @@ public:
   void Button4Click();  // Terrorists: the team and its preview
   void Button5Click();  // CounterTerrorists: the team and its preview
   void Button6Click();  // OK on the team page: on to the connect page, unless the name is refused
+  void ButtonControlsClick();  // "Управление": the Controls page, modal, over FKeys
   void Button1Click();  // Connect: tries the address in Edit1
   void Button2Click();  // Search server: asks the LAN, lists the answers in ListBox1
   void ListBox1Click(int row);  // a found server: its address into Edit1, its port for Connect
@@ -57,6 +59,10 @@ public:
   QLabel* Label6;         // "Имя", the caption of EditName
   QLineEdit* EditName;    // the player's name: --name, else the one remembered; empty for "Player N"
   QPlainTextEdit* Memo2;  // the controls, as read-only help text
+  QPushButton* ButtonControls;  // "Управление": the Controls page
+  // The game window's key bindings, which the Controls page edits; none:
+  // the button is off.
+  TKeyBindings* FKeys = nullptr;
 
   QWidget* Panel2;        // connect page, hidden until Button6
   QLabel* Label4;         // instruction: type the server's address

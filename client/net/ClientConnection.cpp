@@ -111,7 +111,7 @@ void TClientConnection::ClientSocket1Read() {
   for (const std::string& message : FFramer.Feed(read, FClock.elapsed())) {
     if (HandleServerMessage(FWorld, message, FLobby) == TServerMessageResult::Overloaded) {
       MakeInactive();
-      FReporter.ShowMessage("Сервер перегружен");
+      FReporter.ShowMessage(tr("Сервер перегружен").toStdString());
       return;
     }
   }

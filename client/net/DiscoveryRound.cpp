@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Catalogue.h"
 #include "platform/Cp1251.h"
 #include "platform/DottedAddress.h"
 #include "protocol/Discovery.h"
@@ -41,6 +42,7 @@ std::string FoundServerRow(const TFoundServer& server) {
   // A name from the network: no control characters in the list.
   for (char& c : map)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-  return FormatDottedIPv4(server.Address) + ", порт " + std::to_string(server.Port) + ", " +
-         Cp1251ToUtf8(map) + ", игроков: " + std::to_string(server.Players);
+  return Filled(Translate("DiscoveryRound", "%1, порт %2, %3, игроков: %4"),
+                {FormatDottedIPv4(server.Address), std::to_string(server.Port), Cp1251ToUtf8(map),
+                 std::to_string(server.Players)});
 }

@@ -1,5 +1,6 @@
 #include "client/net/LobbyView.h"
 
+#include "platform/Catalogue.h"
 #include "platform/Cp1251.h"
 
 TServerMessageResult HandleServerMessage(TWorld& world, std::string_view message, TLobbyView* lobby) {
@@ -13,9 +14,11 @@ TServerMessageResult HandleServerMessage(TWorld& world, std::string_view message
   TPlayerState& me = world.LocalPlayer();
   if (me.Dir == DirNone) me.Dir = DefaultFacing(me.Team);
   if (lobby) {
-    lobby->ServerFound("Сервер найден нажмите OK",
-                       {"Карта: " + Cp1251ToUtf8(handshake->MapName), Cp1251ToUtf8(handshake->Info),
-                        "Позывной: " + std::to_string(world.FMySlot)});
+    // The server's own information line comes as it sent it.
+    lobby->ServerFound(Translate("LobbyView", "Сервер найден нажмите OK"),
+                       {Filled(Translate("LobbyView", "Карта: %1"), {Cp1251ToUtf8(handshake->MapName)}),
+                        Cp1251ToUtf8(handshake->Info),
+                        Filled(Translate("LobbyView", "Позывной: %1"), {std::to_string(world.FMySlot)})});
   }
   return result;
 }

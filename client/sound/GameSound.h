@@ -1,9 +1,12 @@
 #pragma once
 // The game's sound, short of the device: takes the world's events, starts
 // the effects they call for and mixes them for whoever feeds the device.
-// Plain C++; TSoundOutput is the Qt side.
+// Plain C++; TSoundOutput is the device's side. The device mixes on a thread
+// of its own while the game adds voices, so every call holds one lock, only
+// for as long as the mix or the adding takes.
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -14,26 +17,29 @@
 
 class TGameSound {
 public:
-  // Loads the effects; the messages name each one skipped.
-  std::vector<std::string> Load(const std::filesystem::path& folder) { return FBank.Load(folder); }
+  // Loads the effects, before any device is open; the messages name each
+  // one skipped.
+  std::vector<std::string> Load(const std::filesystem::path& folder);
 
   // Whether a device takes the mix; without one, events are only dropped.
   void SetOutputOpen(bool open, int32_t rate = UsualOutputRate);
 
   // Muting stops what plays at once.
   void SetMuted(bool muted);
-  bool Muted() const { return FMuted; }
+  bool Muted() const;
 
   // Starts the effects `events` call for (unless muted or without a device),
   // then empties the list: each event sounds once.
   void Take(TEventList& events, const TListener& listener);
 
-  // The next `frames` stereo frames for the device.
-  void Mix(int16_t* stereo, int frames) { FMixer.Mix(stereo, frames); }
+  // The next `frames` stereo frames for the device; whether anything is
+  // still playing after them.
+  bool Mix(int16_t* stereo, int frames);
 
-  const TMixer& Mixer() const { return FMixer; }
+  int ActiveVoices() const;
 
 private:
+  mutable std::mutex FLock;  // over everything below
   TSoundBank FBank;
   TMixer FMixer;
   bool FOutputOpen = false;

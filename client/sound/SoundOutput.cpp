@@ -1,154 +1,147 @@
 #include "client/sound/SoundOutput.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QMediaDevices>
+#include <SDL.h>
+#include <alsa/asoundlib.h>
 
-#include <algorithm>
+#include <cstring>
+#include <string_view>
 
 namespace {
 
-// Qt's audio layer warns on its own when it finds no sound server; while the
-// device is opened its messages are held, so a failure makes one line.
-std::vector<std::string>* HeldMessages = nullptr;
-QtMessageHandler PreviousHandler = nullptr;
+// ALSA writes its own lines to stderr when SDL, finding no sound server,
+// tries its "default" device and there is no card. While the device is
+// opened they are dropped: SDL's error, in the one line a failure makes,
+// names the reason, and on success they were only the search's.
+void DropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 
-void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  if (HeldMessages && type != QtFatalMsg) HeldMessages->push_back(text.toStdString());
-  else PreviousHandler(type, context, text);
-}
-
-class THoldMessages {
+class TDropAlsaMessages {
 public:
-  THoldMessages() {
-    HeldMessages = &FHeld;
-    PreviousHandler = qInstallMessageHandler(HoldMessage);
-  }
-  ~THoldMessages() {
-    qInstallMessageHandler(PreviousHandler);
-    HeldMessages = nullptr;
-  }
-  // The held messages, as " (first; second)", for a failure's line.
-  std::string Reasons() const {
-    std::string out;
-    for (const std::string& m : FHeld) out += (out.empty() ? " (" : "; ") + m;
-    return out.empty() ? out : out + ")";
-  }
-  // Passes them on after all: the device works and they may matter.
-  void Release() {
-    HeldMessages = nullptr;
-    for (const std::string& m : FHeld) PreviousHandler(QtWarningMsg, QMessageLogContext(), QString::fromStdString(m));
-    FHeld.clear();
-  }
-
-private:
-  std::vector<std::string> FHeld;
+  TDropAlsaMessages() { snd_lib_error_set_handler(&DropAlsaMessage); }
+  ~TDropAlsaMessages() { snd_lib_error_set_handler(nullptr); }
+  TDropAlsaMessages(const TDropAlsaMessages&) = delete;
+  TDropAlsaMessages& operator=(const TDropAlsaMessages&) = delete;
 };
 
-const char* ErrorText(QAudio::Error error) {
-  switch (error) {
-    case QAudio::OpenError: return "it cannot be opened";
-    case QAudio::IOError: return "it stopped taking sound";
-    case QAudio::UnderrunError: return "it ran dry";
-    case QAudio::FatalError: return "it failed";
-    case QAudio::NoError: break;
-  }
-  return "it stopped";
+std::string SdlError() {
+  const char* error = SDL_GetError();
+  return error && *error ? std::string(" (") + error + ")" : std::string();
+}
+
+// SDL's stand-ins play nothing to anyone ("dummy") or write a file ("disk"):
+// taken only when SDL_AUDIODRIVER names them, never as SDL's own fallback.
+bool StandIn(std::string_view driver) {
+  if (driver != "dummy" && driver != "disk") return false;
+  const char* asked = SDL_GetHint("SDL_AUDIODRIVER");
+  return !asked || std::string_view(asked).find(driver) == std::string_view::npos;
 }
 
 }  // namespace
 
-TSoundOutput::TSoundOutput(TFill fill, TReport report, QObject* parent)
-    : QObject(parent), FFill(std::move(fill)), FReport(std::move(report)) {
-  FPump.setInterval(PumpMs);
-  FPump.setTimerType(Qt::PreciseTimer);
-  connect(&FPump, &QTimer::timeout, this, &TSoundOutput::Pump);
-}
+TSoundOutput::TSoundOutput(TFill fill, TReport report) : FFill(std::move(fill)), FReport(std::move(report)) {}
 
-TSoundOutput::~TSoundOutput() {
-  FPump.stop();
-  if (FSink) {
-    FSink->disconnect(this);
-    FSink->stop();
-  }
-}
+TSoundOutput::~TSoundOutput() { Close(); }
 
 bool TSoundOutput::Open() {
-  THoldMessages held;
-  const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-  if (device.isNull()) {
-    Fail("no sound device" + held.Reasons());
+  if (FDevice || FSubsystem || FReported) return FDevice != 0;
+  const TDropAlsaMessages quiet;
+  // The game pads share SDL: only the audio part is ours to start and end.
+  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Dorvex");
+  // Audio brings SDL's events along, which would take SIGINT and SIGTERM
+  // from the program.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    Fail("no sound device" + SdlError());
     return false;
   }
-  // 16-bit stereo at a usual rate; most devices take the first, the rest 48 kHz.
-  QAudioFormat format;
-  format.setChannelCount(2);
-  format.setSampleFormat(QAudioFormat::Int16);
-  bool supported = false;
-  for (const int rate : {UsualOutputRate, 48000, device.preferredFormat().sampleRate()}) {
-    format.setSampleRate(rate);
-    if (rate > 0 && device.isFormatSupported(format)) {
-      supported = true;
-      break;
-    }
-  }
-  if (!supported) {
-    Fail("the sound device takes no 16-bit stereo" + held.Reasons());
+  FSubsystem = true;
+  const char* driver = SDL_GetCurrentAudioDriver();
+  if (!driver || StandIn(driver)) {
+    Fail(std::string("no sound device (only SDL's ") + (driver ? driver : "no") + " driver)");
+    Close();
     return false;
   }
-  FRate = format.sampleRate();
-  FSink = std::make_unique<QAudioSink>(device, format);
-  FSink->setBufferSize(qsizetype(FRate) * BufferMs / 1000 * 4);
-  connect(FSink.get(), &QAudioSink::stateChanged, this, &TSoundOutput::StateChanged);
-  FDevice = FSink->start();
-  if (!FDevice || FSink->error() != QAudio::NoError) {
-    FDevice = nullptr;
-    Fail(std::string("the sound device cannot play: ") + ErrorText(FSink->error()) + held.Reasons());
+  SDL_AudioSpec wanted{};
+  wanted.freq = UsualOutputRate;
+  wanted.format = AUDIO_S16SYS;
+  wanted.channels = 2;
+  wanted.samples = PeriodFrames;
+  wanted.callback = &TSoundOutput::Callback;
+  wanted.userdata = this;
+  SDL_AudioSpec got{};
+  // The rate is the device's choice; the mixer follows it. Format and
+  // channels stay ours: SDL converts if the device wants others.
+  FDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (FDevice == 0) {
+    Fail("no sound device" + SdlError());
+    Close();
     return false;
   }
-  held.Release();
-  FSink->suspend();  // until the first sound
+  FRate = got.freq > 0 ? got.freq : UsualOutputRate;
+  // SDL's thread starts, and rests in its first period until the first Wake.
+  SDL_PauseAudioDevice(FDevice, 0);
   return true;
 }
 
 void TSoundOutput::Wake() {
-  FQuietMs = 0;
-  if (!FDevice || FPump.isActive()) return;
-  if (FSink->state() == QAudio::SuspendedState) FSink->resume();
-  FPump.start();
-  Pump();
+  if (!FDevice) return;
+  // SDL marks a lost device stopped; it is found at the next sound.
+  if (SDL_GetAudioDeviceStatus(FDevice) == SDL_AUDIO_STOPPED) {
+    Fail("the sound device stopped" + SdlError());
+    Close();
+    if (FOnFailed) FOnFailed();
+    return;
+  }
+  {
+    const std::lock_guard<std::mutex> lock(FRestLock);
+    ++FWakes;
+    FResting = false;
+  }
+  FWakeUp.notify_one();
 }
 
-void TSoundOutput::Pump() {
-  if (!FDevice) return;
-  // Whole frames only, and never more than the buffer holds.
-  const qsizetype frames = std::min<qsizetype>(FSink->bytesFree(), FSink->bufferSize()) / 4;
-  if (frames <= 0) return;
-  FBlock.resize(std::size_t(frames) * 2);
-  const bool sounding = FFill(FBlock.data(), int(frames));
-  FDevice->write(reinterpret_cast<const char*>(FBlock.data()), frames * 4);
-  // Once the last sound has played out of the buffer the stream is paused:
-  // a running one costs the GUI thread even in silence.
-  FQuietMs = sounding ? 0 : FQuietMs + int(frames * 1000 / FRate);
-  if (FQuietMs > BufferMs) {
-    FPump.stop();
-    FSink->suspend();
+bool TSoundOutput::Playing() const {
+  const std::lock_guard<std::mutex> lock(FRestLock);
+  return FDevice && !FResting;
+}
+
+void TSoundOutput::Callback(void* self, uint8_t* stream, int bytes) {
+  // On SDL's audio thread, inside the device's lock.
+  auto* output = static_cast<TSoundOutput*>(self);
+  uint64_t wakes = 0;
+  {
+    std::unique_lock<std::mutex> lock(output->FRestLock);
+    output->FWakeUp.wait(lock, [output] { return !output->FResting || output->FClosing; });
+    if (output->FClosing) {
+      std::memset(stream, 0, std::size_t(bytes));
+      return;
+    }
+    wakes = output->FWakes;
+  }
+  const int frames = bytes / 4;
+  const bool sounding = output->FFill(reinterpret_cast<int16_t*>(stream), frames);
+  std::memset(stream + frames * 4, 0, std::size_t(bytes - frames * 4));
+  // This period holds the last sound's end and plays out whole; the next one
+  // waits. A wake that came while this one mixed may bring a sound it missed.
+  if (!sounding) {
+    const std::lock_guard<std::mutex> lock(output->FRestLock);
+    if (output->FWakes == wakes) output->FResting = true;
   }
 }
 
-void TSoundOutput::StateChanged(QAudio::State state) {
-  // Idle is an underrun in push mode: the next write resumes it.
-  if (state != QAudio::StoppedState || !FDevice) return;
-  const QAudio::Error error = FSink->error();
-  if (error == QAudio::NoError) return;
-  Fail(std::string("the sound device stopped: ") + ErrorText(error));
-  if (FOnFailed) FOnFailed();
+void TSoundOutput::Close() {
+  // A resting thread holds SDL's device lock, which closing takes.
+  {
+    const std::lock_guard<std::mutex> lock(FRestLock);
+    FClosing = true;
+  }
+  FWakeUp.notify_all();
+  if (FDevice) SDL_CloseAudioDevice(FDevice);  // waits for SDL's thread to end
+  FDevice = 0;
+  if (FSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  FSubsystem = false;
 }
 
 void TSoundOutput::Fail(const std::string& why) {
-  FPump.stop();
-  FDevice = nullptr;
   if (FReported) return;
   FReported = true;
   FReport(why + "; playing without sound");

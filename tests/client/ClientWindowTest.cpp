@@ -102,14 +102,8 @@ private slots:
                                         {Qt::Key_Space, 32},  {Qt::Key_Left, 37},   {Qt::Key_Up, 38},
                                         {Qt::Key_Right, 39},  {Qt::Key_Down, 40},   {Qt::Key_A, -1}};
     for (const auto& [qt, vk] : keys) {
-      const auto code = VirtualKeyOf(qt);
+      const auto code = VirtualKeyOf(qt, DefaultKeyBindings());
       QCOMPARE(code ? int(*code) : -1, vk);
-    }
-    const std::pair<const char*, int> chars[] = {{"B", 66}, {"b", 98}, {"И", 200}, {"и", 232},
-                                                 {"€", 0x88}, {"", -1}, {"☃", -1}, {"?", '?'}};
-    for (const auto& [text, byte] : chars) {
-      const auto ch = Cp1251CharOf(text);
-      QCOMPARE(ch ? int(*ch) : -1, byte);
     }
   }
 

@@ -18,53 +18,12 @@
 #include "tests/support/Files.h"
 #include "tests/support/GameContent.h"
 #include "tests/support/HeadlessServer.h"
+#include "tests/support/SoundServer.h"
 
 namespace {
 
 constexpr int StartWaitMs = 40000;  // the client's two title pictures take 14 s
 constexpr int PlayMs = 1500;        // firing, after the slot came
-
-// A sound server of the test's own, reachable only through its socket, and
-// a recording of everything played into it.
-class TSoundServer {
-public:
-  bool Start(const std::filesystem::path& dir) {
-    FDir = dir;
-    std::filesystem::create_directories(dir);
-    ::chmod(dir.c_str(), 0700);
-    const std::filesystem::path socket = dir / "native";
-    if (!FDaemon.Start({FindOnPath("pulseaudio"), "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-                        "--load=module-null-sink sink_name=dorvex",
-                        "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket.string()},
-                       dir.string(), (dir / "daemon.log").string(), Environment()))
-      return false;
-    for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i) SleepMs(50);
-    if (!std::filesystem::exists(socket)) return false;
-    return FRecorder.Start({FindOnPath("parec"), "-d", "dorvex.monitor", "--format=s16le", "--channels=2",
-                            "--rate=44100", "--raw", (dir / "heard.raw").string()},
-                           dir.string(), (dir / "recorder.log").string(), Environment());
-  }
-  std::vector<std::string> Environment() const {
-    return {"XDG_RUNTIME_DIR=" + FDir.string(), "HOME=" + FDir.string(),
-            "PULSE_SERVER=unix:" + (FDir / "native").string()};
-  }
-  // The loudest sample recorded so far.
-  int Peak() {
-    FRecorder.Stop();
-    const std::string raw = ReadFile(FDir / "heard.raw");
-    int peak = 0;
-    for (std::size_t i = 0; i + 1 < raw.size(); i += 2) {
-      const int sample = int16_t(uint16_t(uint8_t(raw[i])) | uint16_t(uint8_t(raw[i + 1])) << 8);
-      peak = std::max(peak, std::abs(sample));
-    }
-    return peak;
-  }
-  std::string Logs() const { return ReadFile(FDir / "daemon.log") + ReadFile(FDir / "recorder.log"); }
-
-private:
-  std::filesystem::path FDir;
-  TChildProcess FDaemon, FRecorder;
-};
 
 // One ClientDorvex that joins by itself, then walks and fires.
 struct TPlayer {

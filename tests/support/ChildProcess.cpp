@@ -45,13 +45,20 @@ bool TChildProcess::Start(const std::vector<std::string>& argv, const std::strin
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
+  // The programs follow the locale's language: the tests read the texts of
+  // the English one, whatever the machine's, unless they name another.
+  std::vector<std::string> entries = {"LANG=C.UTF-8", "LANGUAGE=", "LC_ALL=", "LC_MESSAGES="};
+  entries.insert(entries.end(), extraEnv.begin(), extraEnv.end());
   std::vector<char*> env;
-  for (const auto& kv : extraEnv) env.push_back(const_cast<char*>(kv.c_str()));
+  auto nameOf = [](std::string_view entry) { return entry.substr(0, entry.find('=')); };
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    bool later = false;
+    for (std::size_t j = i + 1; j < entries.size(); ++j) later = later || nameOf(entries[j]) == nameOf(entries[i]);
+    if (!later) env.push_back(const_cast<char*>(entries[i].c_str()));
+  }
   for (char** e = environ; *e; ++e) {
-    const std::string_view entry(*e);
     bool replaced = false;
-    for (const auto& kv : extraEnv)
-      replaced = replaced || entry.substr(0, entry.find('=')) == std::string_view(kv).substr(0, kv.find('='));
+    for (const auto& kv : entries) replaced = replaced || nameOf(*e) == nameOf(kv);
     if (!replaced) env.push_back(*e);
   }
   env.push_back(nullptr);

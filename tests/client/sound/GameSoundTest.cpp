@@ -2,10 +2,15 @@
 // missing file, muting or a missing device do; the remembered choice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <iterator>
 #include <limits>
+#include <thread>
+#include <vector>
 
 #include "client/sound/GameSound.h"
 #include "client/sound/SoundChoice.h"
@@ -69,17 +74,17 @@ TEST_F(GameSound, EventsSoundOnceAndOnlyWithADeviceAndUnmuted) {
     sound.SetMuted(c.Muted);
     TEventList events = Shots(3);
     sound.Take(events, Listener);
-    EXPECT_EQ(sound.Mixer().ActiveVoices(), c.Voices) << c.Open << c.Muted;
+    EXPECT_EQ(sound.ActiveVoices(), c.Voices) << c.Open << c.Muted;
     EXPECT_EQ(events.Count(), 0);  // taken either way
     sound.Take(events, Listener);
-    EXPECT_EQ(sound.Mixer().ActiveVoices(), c.Voices);  // not twice
+    EXPECT_EQ(sound.ActiveVoices(), c.Voices);  // not twice
   }
   sound.SetOutputOpen(true);
   sound.SetMuted(false);
   TEventList events = Shots(2);
   sound.Take(events, Listener);
   sound.SetMuted(true);
-  EXPECT_EQ(sound.Mixer().ActiveVoices(), 0);  // muting silences at once
+  EXPECT_EQ(sound.ActiveVoices(), 0);  // muting silences at once
 }
 
 // Each effect that cannot be loaded is named with why; the rest still play.
@@ -106,7 +111,63 @@ TEST_F(GameSound, UnloadableEffectsAreSkippedAndNamed) {
   events.Add({TEventKind::Shot, Me, 0, 0});
   events.Add({TEventKind::Hit, Me, 0, 0});
   sound.Take(events, Listener);
-  EXPECT_EQ(sound.Mixer().ActiveVoices(), 1);  // the hurt sound; the shot is silent
+  EXPECT_EQ(sound.ActiveVoices(), 1);  // the hurt sound; the shot is silent
+}
+
+// The device mixes on a thread of its own while the game adds voices and
+// mutes from the GUI thread: the lock keeps the two apart (a thread
+// sanitizer build finds the mixer's voices written from both without it),
+// sound is heard throughout, and muting is silent from the next block on.
+TEST_F(GameSound, TheDeviceThreadMixesWhileTheGameAddsAndMutes) {
+  TWavSound brief, lasting;
+  brief.Samples.assign(7, 9000);
+  lasting.Samples.assign(40000, 9000);
+  WriteFile(FDir / "shot.wav", WriteWav(brief));
+  WriteFile(FDir / "hit.wav", WriteWav(lasting));
+  TGameSound sound;
+  ASSERT_TRUE(sound.Load(FDir.Path()).empty());
+  sound.SetOutputOpen(true, 44100);
+
+  std::atomic<bool> stop{false};
+  std::atomic<int> blocks{0}, loudBlocks{0};
+  std::thread device([&] {
+    std::vector<int16_t> block(2 * 64);
+    while (!stop) {
+      sound.Mix(block.data(), 64);
+      ++blocks;
+      if (std::any_of(block.begin(), block.end(), [](int16_t v) { return v != 0; })) ++loudBlocks;
+    }
+  });
+  const auto waitForBlocks = [&](int count) {
+    for (int i = 0; i < 3000 && blocks < count; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  };
+  waitForBlocks(1);  // the thread runs: a busy machine may start it late
+  // Until the device has mixed a good many blocks, at most 200,000 rounds.
+  for (int i = 0; i < 200000 && (i < 2000 || blocks < 2000); ++i) {
+    TEventList events;
+    events.Add({TEventKind::Shot, Other, i % 800, 0});
+    events.Add({TEventKind::Hit, Other, 799 - i % 800, 0});
+    sound.Take(events, Listener);
+    if (i % 50 == 49) {
+      sound.SetMuted(true);
+      sound.SetMuted(false);
+    }
+    if (i % 10 == 0) std::this_thread::yield();
+  }
+  sound.SetMuted(true);
+  // The block being mixed as the mute came may still sound; none after it.
+  const int mutedAt = blocks;
+  waitForBlocks(mutedAt + 2);
+  const int loudBeforeLast = loudBlocks;
+  waitForBlocks(mutedAt + 4);
+  stop = true;
+  device.join();
+  EXPECT_GT(blocks, mutedAt + 3);
+  EXPECT_GT(loudBlocks, 0);
+  EXPECT_EQ(loudBlocks, loudBeforeLast);  // nothing heard once muted
+  EXPECT_EQ(sound.ActiveVoices(), 0);
+  std::vector<int16_t> block(2 * 64, 1);
+  EXPECT_FALSE(sound.Mix(block.data(), 64));
 }
 
 TEST(SoundChoice, OffIsRememberedAndAnythingElseIsOn) {

@@ -31,7 +31,7 @@ protected:
 
   TSoundSwitch MakeSwitch(bool muteOption) {
     return TSoundSwitch(
-        FSound, muteOption,
+        *FSound, muteOption,
         [this]() -> std::optional<int32_t> {
           ++FOpens;
           return FDeviceRate;
@@ -45,16 +45,16 @@ protected:
   bool Heard() {
     TEventList events;
     events.Add({TEventKind::Shot, Me, 0, 0});
-    FSound.Take(events, TListener{Me, 0});
-    const bool heard = FSound.Mixer().ActiveVoices() > 0;
+    FSound->Take(events, TListener{Me, 0});
+    const bool heard = FSound->ActiveVoices() > 0;
     std::vector<int16_t> out(2 * 4 * EffectSamples);
-    FSound.Mix(out.data(), 4 * EffectSamples);
+    FSound->Mix(out.data(), 4 * EffectSamples);
     return heard;
   }
   std::string Choice() const { return ReadFile(FBase / SoundChoiceFileName); }
 
   TTempDir FBase, FData;
-  TGameSound FSound;
+  std::optional<TGameSound> FSound{std::in_place};  // emplaced anew for each case
   std::optional<int32_t> FDeviceRate = 22050;
   int FOpens = 0;
   std::vector<std::string> FLines;
@@ -87,13 +87,13 @@ TEST_F(SoundSwitch, StartMutesByOptionOrChoiceAndOpensOnlyWhenSomethingPlays) {
     if (c.Effects == TEffects::OnlyShot) WriteEffects({"shot.wav"});
     if (c.Effects == TEffects::NoneLoadable) WriteEffects({});
     if (c.Remembered) WriteFile(FBase / SoundChoiceFileName, c.Remembered);
-    FSound = TGameSound();
+    FSound.emplace();
     FOpens = 0;
     FLines.clear();
 
     TSoundSwitch sw = MakeSwitch(c.MuteOption);
     Start(sw);
-    EXPECT_EQ(FSound.Muted(), c.Muted);
+    EXPECT_EQ(FSound->Muted(), c.Muted);
     EXPECT_EQ(FOpens, c.Opens);
     EXPECT_EQ(Heard(), c.Opens == 1);
     ASSERT_EQ(FLines.size(), c.Lines);
@@ -114,10 +114,10 @@ TEST_F(SoundSwitch, TheMixRunsAtTheDevicesRate) {
   Start(sw);
   TEventList events;
   events.Add({TEventKind::Shot, Me, 0, 0});
-  FSound.Take(events, TListener{Me, 0});
+  FSound->Take(events, TListener{Me, 0});
   std::vector<int16_t> out(2 * EffectSamples);
-  FSound.Mix(out.data(), EffectSamples);
-  EXPECT_EQ(FSound.Mixer().ActiveVoices(), 0);  // one frame per sample: played out exactly
+  FSound->Mix(out.data(), EffectSamples);
+  EXPECT_EQ(FSound->ActiveVoices(), 0);  // one frame per sample: played out exactly
 }
 
 TEST_F(SoundSwitch, ToggleIsRememberedAndTheDeviceIsOpenedAtMostOnce) {
@@ -132,7 +132,7 @@ TEST_F(SoundSwitch, ToggleIsRememberedAndTheDeviceIsOpenedAtMostOnce) {
   } steps[] = {{false, "on\n"}, {true, "off\n"}, {false, "on\n"}};
   for (const auto& step : steps) {
     sw.Toggle(FBase.Path(), {});
-    EXPECT_EQ(FSound.Muted(), step.Muted);
+    EXPECT_EQ(FSound->Muted(), step.Muted);
     EXPECT_EQ(Choice(), step.Choice);
     EXPECT_EQ(Heard(), !step.Muted);
     EXPECT_EQ(FOpens, 1);
@@ -146,7 +146,7 @@ TEST_F(SoundSwitch, ADeviceThatFailedStaysClosed) {
   WriteAllEffects();
   for (const bool missing : {true, false}) {
     SCOPED_TRACE(missing ? "missing" : "failed while playing");
-    FSound = TGameSound();
+    FSound.emplace();
     FOpens = 0;
     FDeviceRate = missing ? std::nullopt : std::optional<int32_t>(22050);
     TSoundSwitch sw = MakeSwitch(false);
@@ -158,7 +158,7 @@ TEST_F(SoundSwitch, ADeviceThatFailedStaysClosed) {
     EXPECT_FALSE(Heard());
     sw.Toggle(FBase.Path(), {});
     sw.Toggle(FBase.Path(), {});
-    EXPECT_FALSE(FSound.Muted());
+    EXPECT_FALSE(FSound->Muted());
     EXPECT_FALSE(Heard());
     EXPECT_EQ(FOpens, 1);
   }
@@ -170,7 +170,7 @@ TEST_F(SoundSwitch, WithoutEffectsTheToggleNeverOpensTheDevice) {
   TSoundSwitch sw = MakeSwitch(true);
   Start(sw);
   sw.Toggle(FBase.Path(), {});
-  EXPECT_FALSE(FSound.Muted());
+  EXPECT_FALSE(FSound->Muted());
   EXPECT_EQ(Choice(), "on\n");
   EXPECT_EQ(FOpens, 0);
 }
@@ -181,11 +181,11 @@ TEST_F(SoundSwitch, AChoiceThatCannotBeWrittenIsSaidAndStillHolds) {
   Start(sw);
   const std::filesystem::path gone = FBase / "no-such-folder";
   sw.Toggle(gone, {});
-  EXPECT_TRUE(FSound.Muted());
+  EXPECT_TRUE(FSound->Muted());
   ASSERT_EQ(FLines.size(), 1u);
   EXPECT_EQ(FLines[0].rfind("sound off, but not remembered: cannot write ", 0), 0u) << FLines[0];
   sw.Toggle(gone, {});
-  EXPECT_FALSE(FSound.Muted());
+  EXPECT_FALSE(FSound->Muted());
   ASSERT_EQ(FLines.size(), 2u);
   EXPECT_EQ(FLines[1].rfind("sound on, but not remembered: ", 0), 0u) << FLines[1];
 }
@@ -206,12 +206,12 @@ TEST_F(SoundSwitch, TheChoiceLivesInTheConfigFolderUnlessTheBaseHoldsIt) {
   {
     TSoundSwitch sw = MakeSwitch(false);
     sw.Start(FBase.Path(), config, {FData.Path()});
-    EXPECT_TRUE(FSound.Muted());
+    EXPECT_TRUE(FSound->Muted());
   }
   WriteFile(FBase / SoundChoiceFileName, "on\n");
   TSoundSwitch sw = MakeSwitch(false);
   sw.Start(FBase.Path(), config, {FData.Path()});
-  EXPECT_FALSE(FSound.Muted());
+  EXPECT_FALSE(FSound->Muted());
   sw.Toggle(FBase.Path(), config);
   EXPECT_EQ(Choice(), "off\n");
   sw.Toggle(FBase.Path(), config);
