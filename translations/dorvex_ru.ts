@@ -183,6 +183,25 @@ Ctrl-C или SIGTERM: все боты выходят из игры.
         </message>
     </context>
     <context>
+        <name>SoundOutput</name>
+        <message>
+            <source>%1; playing without sound</source>
+            <translation>%1; игра идёт без звука</translation>
+        </message>
+        <message>
+            <source>no sound device</source>
+            <translation>нет звукового устройства</translation>
+        </message>
+        <message>
+            <source>no sound device (only SDL&apos;s %1 driver)</source>
+            <translation>нет звукового устройства (у SDL только драйвер %1)</translation>
+        </message>
+        <message>
+            <source>the sound device stopped</source>
+            <translation>звуковое устройство остановилось</translation>
+        </message>
+    </context>
+    <context>
         <name>TForm2</name>
         <message>
             <source>the name is not remembered: %1</source>

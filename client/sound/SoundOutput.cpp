@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/Catalogue.h"
+
 namespace {
 
 // ALSA writes its own lines to stderr when SDL, finding no sound server,
@@ -50,13 +52,13 @@ bool TSoundOutput::Open() {
   // from the program.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Fail("no sound device" + SdlError());
+    Fail(Translate("SoundOutput", "no sound device") + SdlError());
     return false;
   }
   FSubsystem = true;
   const char* driver = SDL_GetCurrentAudioDriver();
   if (!driver || StandIn(driver)) {
-    Fail(std::string("no sound device (only SDL's ") + (driver ? driver : "no") + " driver)");
+    Fail(Filled(Translate("SoundOutput", "no sound device (only SDL's %1 driver)"), {driver ? driver : "no"}));
     Close();
     return false;
   }
@@ -72,7 +74,7 @@ bool TSoundOutput::Open() {
   // channels stay ours: SDL converts if the device wants others.
   FDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (FDevice == 0) {
-    Fail("no sound device" + SdlError());
+    Fail(Translate("SoundOutput", "no sound device") + SdlError());
     Close();
     return false;
   }
@@ -86,7 +88,7 @@ void TSoundOutput::Wake() {
   if (!FDevice) return;
   // SDL marks a lost device stopped; it is found at the next sound.
   if (SDL_GetAudioDeviceStatus(FDevice) == SDL_AUDIO_STOPPED) {
-    Fail("the sound device stopped" + SdlError());
+    Fail(Translate("SoundOutput", "the sound device stopped") + SdlError());
     Close();
     if (FOnFailed) FOnFailed();
     return;
@@ -144,5 +146,5 @@ void TSoundOutput::Close() {
 void TSoundOutput::Fail(const std::string& why) {
   if (FReported) return;
   FReported = true;
-  FReport(why + "; playing without sound");
+  FReport(Filled(Translate("SoundOutput", "%1; playing without sound"), {why}));
 }

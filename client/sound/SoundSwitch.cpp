@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "client/sound/SoundChoice.h"
+#include "platform/Catalogue.h"
 #include "platform/GameData.h"
 #include "platform/OwnFiles.h"
 
@@ -15,7 +16,7 @@ void TSoundSwitch::Start(const std::filesystem::path& baseDir, const std::filesy
   std::string problem;
   const std::filesystem::path data = FindGameData(dataCandidates, "sounds", &problem);
   if (data.empty()) {
-    FReport(problem + "; playing without sound");
+    FReport(Filled(Translate("SoundOutput", "%1; playing without sound"), {problem}));
     return;
   }
   const std::vector<std::string> skipped = FSound.Load(data / "sounds");
