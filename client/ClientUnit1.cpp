@@ -416,8 +416,8 @@ void TForm1::LetGoOfKeys() {
 void TForm1::TakePad(int pad, TActionSet held) {
   const std::vector<TActionChange> changes = FHolds.Hold(pad, held);
   // A pad reaches the rules where a key would: not over the title, not
-  // under the lobby or a message box.
-  if (Timer4.isActive() || QApplication::activeModalWidget()) return;
+  // under the lobby or a message box, not while another window has the focus.
+  if (Timer4.isActive() || QApplication::activeModalWidget() || !isActiveWindow()) return;
   TakeActionChanges(changes);
 }
 
