@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool refused = !out.Close.empty();
     if (!refused) {
       live.insert(id);
-      if (!out.Sends.empty()) told.insert(id);
+      if (relay.SlotOf(id).value_or(0) != 0) told.insert(id);
     }
     for (const TSend& send : out.Sends) {
       // The relay's handshake must read back on the client side.
@@ -119,11 +119,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else if (op == 2) {
       const std::optional<int64_t> next = relay.NextExpiryMs();
       const TRelayOutput out = relay.Expire(now);
-      // Only connections told of no slot expire, and only once their time is up.
+      // Nobody expires before the earliest time it said.
       FUZZ_CHECK(out.Close.empty() || (next && *next <= now));
       for (TConnectionId closed : out.Close) {
-        FUZZ_CHECK(live.count(closed) == 1 && told.count(closed) == 0);
+        FUZZ_CHECK(live.count(closed) == 1);
         live.erase(closed);
+        told.erase(closed);
       }
       FUZZ_CHECK(out.Sends.empty());
     } else {
@@ -136,8 +137,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
       const int callsign = told.count(id) == 1 ? relay.SlotOf(id).value_or(-1) : 0;
       const TRelayOutput out = relay.Read(id, chunk, now);
-      FUZZ_CHECK(out.Close.empty());
+      // Only the sender itself is closed, for overrunning its budget.
+      for (TConnectionId closed : out.Close) FUZZ_CHECK(closed == id);
       CheckOutput(out, id, callsign, live);
+      if (!out.Close.empty()) {
+        live.erase(id);
+        told.erase(id);
+      }
       // A leave line ends what it was told.
       if (relay.SlotOf(id) == 0) told.erase(id);
     }

@@ -36,6 +36,20 @@ for code in en ru; do
   [ -f "$tmp/root/usr/share/dorvex/translations/dorvex_$code.qm" ] ||
     { echo "package-check: dorvex_$code.qm is not packaged" >&2; exit 1; }
 done
+# The service unit as packaged, its paths filled in: systemd's exposure
+# score, held at 1.5 or below (10 is none of the hardening).
+unit="$tmp/root/usr/lib/systemd/system/dorvex-server.service"
+[ -f "$unit" ] || { echo "package-check: the service unit is not packaged" >&2; exit 1; }
+if command -v systemd-analyze >/dev/null; then
+  if ! systemd-analyze security --offline=true --threshold=15 --no-pager "$unit" >"$tmp/security.txt" 2>&1; then
+    echo "package-check: the service unit is exposed more than it should be:" >&2
+    cat "$tmp/security.txt" >&2
+    exit 1
+  fi
+  grep "Overall exposure level" "$tmp/security.txt"
+else
+  echo "package-check: no systemd-analyze here, the service unit's hardening is not scored"
+fi
 mkdir "$tmp/empty"
 bin="$tmp/root/usr/bin"
 for p in ServerDorvex ClientDorvex BotDorvex; do

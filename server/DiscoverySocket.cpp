@@ -1,5 +1,7 @@
 #include "server/DiscoverySocket.h"
 
+#include <QNetworkAddressEntry>
+#include <QNetworkInterface>
 #include <QSocketNotifier>
 
 #include <arpa/inet.h>
@@ -9,11 +11,25 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 namespace {
 
 // Datagrams handled per wake-up, so a flood cannot starve the relay.
 constexpr int MaxPerWake = 64;
+
+// The IPv4 networks of the interfaces that are up, loopback's included.
+std::vector<TLocalNetwork> HostNetworks() {
+  std::vector<TLocalNetwork> networks;
+  for (const QNetworkInterface& i : QNetworkInterface::allInterfaces()) {
+    if (!i.flags().testFlag(QNetworkInterface::IsUp)) continue;
+    for (const QNetworkAddressEntry& e : i.addressEntries()) {
+      if (e.ip().protocol() != QAbstractSocket::IPv4Protocol) continue;
+      networks.push_back({e.ip().toIPv4Address(), e.netmask().toIPv4Address()});
+    }
+  }
+  return networks;
+}
 
 }  // namespace
 
@@ -62,8 +78,11 @@ void TDiscoverySocket::Ready() {
       return;  // EAGAIN: all read; anything else: nothing to do about it here
     }
     if (from.sin_family != AF_INET) continue;
-    const auto answer = FResponder.Answer(std::string_view(buffer, std::size_t(got)), ntohl(from.sin_addr.s_addr),
-                                          ntohs(from.sin_port), FClock.elapsed(), FFacts());
+    const uint32_t fromAddress = ntohl(from.sin_addr.s_addr);
+    const int64_t nowMs = FClock.elapsed();
+    if (FResponder.WantsNetworks(fromAddress, nowMs)) FResponder.SetNetworks(HostNetworks(), nowMs);
+    const auto answer = FResponder.Answer(std::string_view(buffer, std::size_t(got)), fromAddress,
+                                          ntohs(from.sin_port), nowMs, FFacts());
     // Lost when the send buffer is full: the lobby asks again.
     if (answer)
       sendto(FFd, answer->data(), answer->size(), MSG_DONTWAIT | MSG_NOSIGNAL,

@@ -1,6 +1,8 @@
 #pragma once
 // The discovery port's socket: a thin shell that hands each datagram to
-// TDiscoveryResponder and sends back what it answers.
+// TDiscoveryResponder and sends back what it answers, and gives it the
+// host's IPv4 networks from QNetworkInterface when it wants them (every few
+// seconds, and soon after a query from a network it does not know).
 //
 // Every server on a host binds the same UDP port on 0.0.0.0 with SO_REUSEADDR
 // set before the bind: Linux then lets them all bind it and gives each of

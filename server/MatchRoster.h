@@ -92,6 +92,9 @@ public:
   // The welcomed channel's name for the slot, or none.
   std::optional<std::string> NameOf(int slot) const;
   std::size_t ChannelCount() const { return FChannels.size(); }
+  // No channel and no round ending: Tick has nothing to do until a channel
+  // opens or the host acts (a time limit is then caught up on at once).
+  bool Resting() const { return FChannels.empty() && !FScore.Over(); }
 
 private:
   struct THolder {

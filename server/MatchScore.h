@@ -55,6 +55,7 @@ public:
   const TSlotScore& Of(int slot) const { return FSlots[SlotInRange(slot) ? slot : 0].Score; }
   TRoundLine Round(int64_t nowMs) const;
   const std::string& Map() const { return FMap; }
+  bool Over() const { return FState == TRoundState::Over; }  // showing a result until the next round
 
 private:
   struct TSlot {

@@ -17,9 +17,7 @@ TMatchServer::TMatchServer(TMatchRoster& roster, TMatchServerLimits limits, QObj
       FReadBuffer(std::size_t(std::max<int64_t>(1, FLimits.ReadPerWake))) {
   FClock.start();
   FListener.FOnReady = [this] { EpollReady(); };
-  // The roster's rounds and pings run whether or not anyone can connect.
   connect(&FTicker, &QTimer::timeout, this, &TMatchServer::Tick);
-  FTicker.start(FLimits.TickMs);
 }
 
 TMatchServer::~TMatchServer() {
@@ -129,6 +127,15 @@ void TMatchServer::Tick() {
     if (channel.Closing && (now - channel.ClosingSinceMs >= FLimits.CloseWaitMs || Delivered(channel)))
       done.push_back(id);
   for (TChannelId id : done) Drop(id);
+  TickWhileNeeded();
+}
+
+void TMatchServer::TickWhileNeeded() {
+  // An idle server wakes for nothing: the ticker runs only while there are
+  // channels or a round's result is showing.
+  const bool needed = !FChannels.empty() || !FRoster.Resting();
+  if (needed && !FTicker.isActive()) FTicker.start(FLimits.TickMs);
+  if (!needed && FTicker.isActive()) FTicker.stop();
 }
 
 void TMatchServer::RelaySlots(const TRelayOutput& out) {
@@ -180,6 +187,7 @@ void TMatchServer::Carry(const TRosterOutput& out) {
     Drop(id);
     Carry(FRoster.ChannelClosed(id));
   }
+  TickWhileNeeded();
 }
 
 void TMatchServer::Send(TChannelId id, std::string_view line, bool now) {
@@ -276,6 +284,7 @@ void TMatchServer::Drop(TChannelId id) {
   close(it->second.Fd);  // leaves the epoll set with it
   NotDue(it->second);
   FChannels.erase(it);
+  TickWhileNeeded();
 }
 
 void TMatchServer::Log(const std::string& line) {

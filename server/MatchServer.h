@@ -35,7 +35,7 @@ struct TMatchServerLimits {
   std::size_t MaxUnsent = 64 * 1024;   // bytes a channel's socket has not taken (its outbox); more closes it
   int KernelSendBuffer = 16 * 1024;    // bytes, asked of the kernel per channel (Linux doubles it)
   int64_t ReadPerWake = 4096;          // bytes taken from one channel per wake-up
-  int TickMs = 250;                    // how often the roster's clock-driven work runs and lines leave
+  int TickMs = 250;                    // how often the roster's clock-driven work runs and lines leave (only while needed)
   int64_t CloseWaitMs = 2000;          // a closing channel's last line gets this long to leave
 };
 
@@ -63,6 +63,7 @@ public:
   const TMatchRoster& Roster() const { return FRoster; }
   std::size_t ChannelCount() const { return FChannels.size(); }  // closing ones included
   std::size_t LargestUnsent() const;  // the most bytes one channel has waiting here
+  bool Ticking() const { return FTicker.isActive(); }
 
   std::function<void(const std::string&)> FOnLog;        // one line per event, UTF-8
   std::function<void(int)> FOnCloseSlot;                 // close the slot's relay connection
@@ -89,6 +90,7 @@ private:
   void Read(TChannelId id);
   void PeerClosed(TChannelId id);
   void Tick();
+  void TickWhileNeeded();  // starts or stops FTicker
   // Carries out the roster's answer; channels that failed meanwhile are
   // dropped after the outermost answer, in turn.
   void Carry(const TRosterOutput& out);

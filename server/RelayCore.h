@@ -1,7 +1,9 @@
 #pragma once
 // The relay: hands out slots 1..MaxSlot and the map name, passes every complete
-// state line on to the other connections, frees slots. Plain C++ driven by
-// the socket events; it returns what to send, close and show.
+// state line on to the other connections, frees slots, and closes the
+// connections that hold a slot without playing or send far more than a game
+// does. Plain C++ driven by the socket events; it returns what to send, close
+// and show.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -62,11 +64,26 @@ struct TRelayOutput {
 struct TRelayLimits {
   std::size_t MaxConnections = 64;     // a newcomer beyond this is closed at once
   std::size_t MaxPerAddress = 16;      // ...and one beyond this many from its address
+  int SlotsPerAddress = MaxSlot;       // slots held from one address, 1..MaxSlot; a newcomer past it gets slot 0
   int64_t LinesPerSecond = 50;         // relayed state lines per connection...
   int64_t Burst = 100;                 // ...with bursts up to this many
   int64_t TotalLinesPerSecond = 500;   // relayed state lines, all connections together...
   int64_t TotalBurst = 1000;           // ...with bursts up to this many
-  int64_t IdleMs = 60000;              // a connection told of no slot is closed after this long without a message
+  // What a connection may send at all, relayed or not. An honest client
+  // sends 10-20 lines a second of at most MaxMessage bytes (under 5 KiB/s);
+  // a client past the relayed-line limit above still fits, so it is only
+  // thinned.
+  int64_t MessagesPerSecond = 400;     // whole messages/s per connection...
+  int64_t MessageBurst = 800;          // ...with bursts up to this many messages
+  int64_t BytesPerSecond = 128 * 1024; // bytes/s per connection, whole messages or parts...
+  int64_t ByteBurst = 256 * 1024;      // ...with bursts up to this many bytes
+  // Past its budget a connection's messages and bytes are dropped unread;
+  // more than this many refused within OverrunWindowMs close it.
+  int64_t OverrunMessages = 2000;      // messages
+  int64_t OverrunBytes = 1024 * 1024;  // bytes
+  int64_t OverrunWindowMs = 5000;      // ms
+  int64_t IdleMs = 60000;              // a connection with no slot is closed after this long without a relayable line
+  int64_t HolderIdleMs = 120000;       // ...and a slot holder after this long (0: never)
   int64_t PartialMs = 1000;            // a message begun this long ago and not finished is dropped
 };
 
@@ -85,7 +102,8 @@ public:
   void Read(TConnectionId id, std::string_view bytes, int64_t nowMs, TRelayOutput& out);
   // The connection closed or failed; no-op for a connection already forgotten.
   void Disconnect(TConnectionId id, TRelayOutput& out);
-  // Closes the connections whose idle time has run out.
+  // Closes the connections whose idle time has run out: no relayable line
+  // for IdleMs (no slot) or HolderIdleMs (a slot holder).
   void Expire(int64_t nowMs, TRelayOutput& out);
   // The host removes the player on the slot: its connection is closed and
   // the slot freed. No-op for a slot nobody connected holds.
@@ -115,17 +133,28 @@ private:
   struct TConnection {
     TConnectionId Id;
     std::string Address;  // the peer's IPv4 address
-    int Slot;             // the slot held, freed on close; 0 = none
-    int Callsign;         // the slot it was told of; it speaks only for this one (0 = none)
+    uint16_t Port;
+    int Slot;             // the slot held and told of, freed on close; 0 = none
+    int LeftSlot;         // the slot last given back by a leave line, for the log; 0 = none
     TFramer Framer;
     TTokenBucket Lines;   // its own relayed lines
-    int64_t LastMessageMs;
+    TTokenBucket Messages;  // every whole message it sends
+    TTokenBucket Bytes;     // every byte it sends
+    int64_t LastActiveMs;   // its last relayable line, or its connect
+    int64_t OverrunSinceMs; // the start of the window its refusals are counted in
+    int64_t RefusedMessages;
+    int64_t RefusedBytes;
   };
 
   TConnection* Find(TConnectionId id);
   std::size_t CountFrom(std::string_view address) const;
+  int SlotsFrom(std::string_view address) const;
+  int64_t IdleLimitMs(const TConnection& c) const;
+  // Charges a refusal; true when the connection has now overrun its budget.
+  bool Overran(TConnection& c, int64_t messages, int64_t bytes, int64_t nowMs);
   void HandleMessage(TConnection& from, std::string&& message, int64_t nowMs, TRelayOutput& out);
-  void Forget(std::vector<TConnection>::iterator it, const char* why, TRelayOutput& out);
+  void Forget(std::vector<TConnection>::iterator it, const char* why, TRelayOutput& out,
+              const std::string& detail = {});
 
   TRelayLimits FLimits;
   TTokenBucket FAllLines;  // relayed lines of every connection together

@@ -87,7 +87,10 @@ void TRelayServer::ArmExpiry() {
     FExpiryAtMs = -1;
     return;
   }
-  if (*at == FExpiryAtMs && FExpiry.isActive()) return;
+  // Every relayed line moves its sender's idle time on: a timer armed for
+  // earlier stays and finds out when it fires, rather than being re-armed
+  // on every wake-up.
+  if (FExpiry.isActive() && FExpiryAtMs <= *at) return;
   FExpiryAtMs = *at;
   FExpiry.start(int(std::clamp<int64_t>(*at - FClock.elapsed(), 0, INT_MAX)));
 }

@@ -5,6 +5,7 @@
 namespace {
 
 constexpr int TimeLimitMaxMinutes = MatchSecondsMax / 60;  // a day
+constexpr int IdleSecondsMax = 24 * 60 * 60;               // a day
 
 }  // namespace
 
@@ -28,6 +29,15 @@ TCommandLine ServerCommandLine(TServerOptions& options) {
               0, MatchScoreMax, [&options](int limit) { options.Round.ScoreLimit = limit; });
   line.Number("--time-limit", "MINUTES", Translate("ServerOptions", "a round's length (default: none, as 0)"), 0, TimeLimitMaxMinutes,
               [&options](int minutes) { options.Round.TimeLimitS = minutes * 60; });
+  line.Number("--idle-seconds", "N",
+              Filled(Translate("ServerOptions",
+                               "a player who sends no game state for N seconds loses the slot (default %1, 0: never)"),
+                     {std::to_string(options.Relay.HolderIdleMs / 1000)}),
+              0, IdleSecondsMax, [&options](int seconds) { options.Relay.HolderIdleMs = int64_t(seconds) * 1000; });
+  line.Number("--slots-per-address", "N",
+              Filled(Translate("ServerOptions", "slots one address may hold (default %1, 1..%1)"),
+                     {std::to_string(MaxSlot)}),
+              1, MaxSlot, [&options](int slots) { options.Relay.SlotsPerAddress = slots; });
   AddLanguageOption(line, &options.Language);
   return line;
 }

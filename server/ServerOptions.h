@@ -7,6 +7,7 @@
 #include "platform/Language.h"
 #include "protocol/Limits.h"
 #include "server/MatchRoster.h"
+#include "server/RelayCore.h"
 
 struct TServerOptions {
   bool Headless = false;
@@ -15,6 +16,7 @@ struct TServerOptions {
   bool Discovery = true; // answer LAN searches on UDP DiscoveryPort
   TRoundRules Round;     // --score-limit, --time-limit
   std::optional<TLanguage> Language;  // --lang; none: the system's locale decides
+  TRelayLimits Relay;    // --idle-seconds, --slots-per-address
 };
 
 // The options, each writing into `options`, which must outlive it.

@@ -18,3 +18,9 @@ bool TTokenBucket::TryTake() {
   FMilliTokens -= MilliPerToken;
   return true;
 }
+
+bool TTokenBucket::TryTake(int64_t tokens) {
+  if (tokens < 0 || FMilliTokens < tokens * MilliPerToken) return false;
+  FMilliTokens -= tokens * MilliPerToken;
+  return true;
+}

@@ -14,6 +14,8 @@ public:
   void Refill(int64_t nowMs, int64_t perSecond, int64_t burst);
   // One token, if there is a whole one.
   bool TryTake();
+  // `tokens` whole tokens at once, or none.
+  bool TryTake(int64_t tokens);
   bool Full(int64_t burst) const { return FMilliTokens >= burst * MilliPerToken; }
 
 private:

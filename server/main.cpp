@@ -200,7 +200,7 @@ int main(int argc, char** argv) {
   TCommandLine line = ServerCommandLine(options);
   if (const auto status = ReadCommandLine(line, args, std::cout, std::cerr)) return *status;
 
-  TRelayCore core;
+  TRelayCore core(options.Relay);
   std::filesystem::path dataDir;  // looked up here only for --map
   if (!options.Map.empty()) {
     std::error_code ec;

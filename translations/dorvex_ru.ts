@@ -181,6 +181,14 @@ Ctrl-C или SIGTERM: все боты выходят из игры.
             <source>a round's length (default: none, as 0)</source>
             <translation>длина раунда в минутах (по умолчанию без предела, как 0)</translation>
         </message>
+        <message>
+            <source>a player who sends no game state for N seconds loses the slot (default %1, 0: never)</source>
+            <translation>игрок, N секунд не присылавший состояния игры, теряет слот (по умолчанию %1, 0: никогда)</translation>
+        </message>
+        <message>
+            <source>slots one address may hold (default %1, 1..%1)</source>
+            <translation>сколько слотов может занять один адрес (по умолчанию %1, 1..%1)</translation>
+        </message>
     </context>
     <context>
         <name>SoundOutput</name>

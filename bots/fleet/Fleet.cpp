@@ -212,7 +212,8 @@ bool TFleet::HandshakesOver(int64_t waitedMs) {
   bool waiting = false;
   for (const TBot& bot : FBots) waiting = waiting || (bot.Link && bot.Client->Phase() == TBotPhase::Connecting);
   if (waiting && waitedMs < HandshakeWaitMs) return false;
-  // A server with ten players already tells a newcomer nothing at all.
+  // A full server answers at once with slot 0; an older one told a newcomer
+  // past the tenth nothing at all.
   for (TBot& bot : FBots) {
     if (!bot.Link || bot.Client->Phase() != TBotPhase::Connecting) continue;
     ++FRefused;
@@ -263,7 +264,7 @@ TBotExit TFleet::Run() {
   for (;;) {
     if (Live() == 0) {
       if (FRefused > 0 && FRefused == static_cast<int>(FBots.size())) {
-        FSystem.Err << "BotDorvex: the server has no free slot" << std::endl;
+        FSystem.Err << "BotDorvex: the server is full: it has no free slot" << std::endl;
         return TBotExit::ServerFull;
       }
       FSystem.Err << "BotDorvex: no bot is left in the game" << std::endl;

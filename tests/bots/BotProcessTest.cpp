@@ -147,11 +147,15 @@ TEST_F(BotProcess, AFullServerIsACleanFailure) {
     players.push_back(std::make_unique<TObserver>(FServer.FPort));
     ASSERT_FALSE(players.back()->Read(WaitMs, true).empty());
   }
-  // The relay tells an eleventh connection nothing; the bots give up after 5 s.
+  // The relay tells each newcomer slot 0 at once, so the bots give up at
+  // once rather than after their 5 s wait for a handshake.
+  const int64_t start = MonotonicUs();
   ASSERT_TRUE(StartBots({"--count", "2", "--port", Port(), "--team", "1"}));
   EXPECT_TRUE(FBots.WaitForExit(2 * WaitMs));
+  EXPECT_LT(MonotonicUs() - start, 2000000) << "the bots waited for a handshake";
   EXPECT_EQ(ExitCode(), 3);
-  EXPECT_NE(ReadFile(FDir / "bots.log").find("no free slot"), std::string::npos);
+  const std::string log = ReadFile(FDir / "bots.log");
+  EXPECT_NE(log.find("the server is full"), std::string::npos) << log;
 }
 
 }  // namespace

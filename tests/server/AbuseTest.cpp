@@ -8,7 +8,10 @@
 //  - slowloris connections dribbling bytes, then the whole connection cap
 //    filled: newcomers still get in, and one past the cap is closed;
 //  - a connect storm: a newcomer still gets a slot;
-//  - a killed server leaves the clients standing.
+//  - a killed server leaves the clients standing;
+//  - slot holders that stay silent or keep alive with empty lines and junk,
+//    one address past its share of slots, and a newcomer to a full server;
+//  - connections flooding empty messages as fast as loopback takes them.
 // Each run checks that every honest line arrives once and in order, the
 // honest p99 latency, the server's kernel send queues and memory, and that
 // the server lives on.
@@ -161,8 +164,8 @@ public:
     close(FEpoll);
   }
 
-  bool StartServer() {
-    if (!FServer.StartServer(DORVEX_SERVER_BIN, FDir.Path())) return false;
+  bool StartServer(const std::vector<std::string>& extra = {}) {
+    if (!FServer.StartServer(DORVEX_SERVER_BIN, FDir.Path(), extra)) return false;
     FPort = FServer.FPort;
     return true;
   }
@@ -335,6 +338,13 @@ public:
   }
 
   void StopServerHard() { FServer.FProcess.Kill(); }
+  pid_t ServerPid() const { return FServer.FProcess.Pid(); }
+  // Log lines starting with `prefix` since the last call.
+  int NewLogLines(const std::string& prefix) {
+    int n = 0;
+    for (const std::string& line : FServer.FProcess.NewLogLines()) n += line.starts_with(prefix) ? 1 : 0;
+    return n;
+  }
   int Port() const { return FPort; }
   int64_t NobodyHeard() const { return FNobodyHeard; }
 
@@ -711,6 +721,133 @@ TEST(RelayAbuse, ConnectStormLeavesASlotForANewcomer) {
   run.PumpMs(1000);
   run.Drain();
   std::printf("storm run: %d connections made and dropped\n", cycles);
+  run.Check();
+}
+
+// Slot holders that never play give their slots back after --idle-seconds,
+// whatever else they send; one address holds no more than its share; a
+// newcomer that finds no free slot is told so at once and hears the game.
+TEST(RelayAbuse, IdleHoldersAndAGreedyAddressLeaveSlotsForPlayers) {
+  constexpr int IdleSeconds = 2, Share = 4;
+  TAbuseRun run;
+  ASSERT_TRUE(run.StartServer({"--idle-seconds", std::to_string(IdleSeconds), "--slots-per-address",
+                               std::to_string(Share)}));
+  // Honest players from one address, up to its share.
+  for (int slot = 1; slot <= Share; ++slot) ASSERT_NE(run.Join(HonestHost, slot), nullptr);
+  run.StartTraffic();
+
+  // Eight silent connections from one address: its share of slots, then slot
+  // 0 at once.
+  std::vector<TAbuser> silent, chatty;
+  std::vector<int> told;
+  for (int i = 0; i < 8; ++i) {
+    const int fd = ConnectLoopback(run.Port(), Host(2));
+    ASSERT_GE(fd, 0);
+    TFramer framer(TFramerRole::Client);
+    told.push_back(run.AwaitHandshake(fd, framer, 1000));
+    silent.push_back(TAbuser(fd));
+  }
+  EXPECT_EQ(told, (std::vector<int>{5, 6, 7, 8, 0, 0, 0, 0})) << "handshakes of one address's newcomers";
+  // Two from another that keep alive with what no player would hear: empty
+  // lines, junk, a line in another's name, a leave line for another slot.
+  for (int slot = 9; slot <= 10; ++slot) {
+    const int fd = ConnectLoopback(run.Port(), Host(3));
+    ASSERT_GE(fd, 0);
+    TFramer framer(TFramerRole::Client);
+    EXPECT_EQ(run.AwaitHandshake(fd, framer, 1000), slot);
+    chatty.push_back(TAbuser(fd));
+  }
+  int64_t nextKeepAlive = 0;
+  run.FAbuse = [&](int64_t now) {
+    if (now < nextKeepAlive) return;
+    nextKeepAlive = now + 300000;
+    for (auto& a : chatty)
+      if (a.StillOpen()) a.Push("////////xyz/\xFF/1/-1/0/1/0/0/0/100/f/2/0/1/2/3/4/5/6/7/");
+    for (auto& a : silent) a.StillOpen();
+  };
+
+  // Every slot is taken now: a newcomer from elsewhere hears so at once, and
+  // the game.
+  {
+    const int fd = ConnectLoopback(run.Port(), Host(6));
+    ASSERT_GE(fd, 0);
+    TFramer framer(TFramerRole::Client);
+    const int64_t start = MonotonicUs();
+    EXPECT_EQ(run.AwaitHandshake(fd, framer, 2000), 0) << "a full server's newcomer";
+    EXPECT_LT(MonotonicUs() - start, 1000000) << "the slot-0 handshake came late";
+    EXPECT_TRUE(run.HearsTraffic(fd, 2000)) << "a newcomer with no slot hears the game";
+    close(fd);
+  }
+
+  // The silent and the chatty holders go once their idle time is up; the
+  // players, who play, stay.
+  auto closedHolders = [&] {
+    int n = 0;
+    for (int i = 0; i < Share; ++i) n += silent[std::size_t(i)].StillOpen() ? 0 : 1;
+    for (auto& a : chatty) n += a.StillOpen() ? 0 : 1;
+    return n;
+  };
+  EXPECT_TRUE(run.PumpMs((IdleSeconds + 3) * 1000, [&] { return closedHolders() == Share + 2; }))
+      << closedHolders() << " of " << Share + 2 << " idle holders closed";
+  EXPECT_GE(run.NewLogLines("idle slot "), Share + 2);
+  // The slots are players' again: honest newcomers from another address get them.
+  std::vector<int> newcomers;
+  for (int slot : {5, 6}) {
+    newcomers.push_back(ConnectLoopback(run.Port(), Host(7)));
+    ASSERT_GE(newcomers.back(), 0);
+    TFramer framer(TFramerRole::Client);
+    EXPECT_EQ(run.AwaitHandshake(newcomers.back(), framer), slot);
+  }
+  for (int fd : newcomers) close(fd);
+  run.Drain();
+  run.Check();
+  for (auto& a : silent) close(a.Fd);
+  for (auto& a : chatty) close(a.Fd);
+}
+
+// Sixteen connections from one address send empty messages as fast as
+// loopback takes them, each starting again once closed. Their junk costs them
+// their connections, not the players their latency.
+TEST(RelayAbuse, JunkFloodsAreClosedAndCostThePlayersNothing) {
+  TAbuseRun run;
+  ASSERT_TRUE(run.StartServer());
+  for (int slot = 1; slot <= 4; ++slot) ASSERT_NE(run.Join(HonestHost, slot), nullptr);
+  run.StartTraffic();
+
+  const std::string junk(64 * 1024, '/');
+  std::vector<int> flooders(PerAddress, -1);
+  int connects = 0, closes = 0;
+  int64_t sent = 0;
+  const int64_t end = MonotonicUs() + 6000000;
+  run.FAbuse = [&](int64_t now) {
+    for (int& fd : flooders) {
+      if (fd >= 0) {
+        std::string sink;
+        if (!ReadSome(fd, sink)) {
+          close(fd);
+          fd = -1;
+          ++closes;
+          continue;
+        }
+        const ssize_t put = send(fd, junk.data(), junk.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (put > 0) sent += put;
+      } else if (now < end) {
+        fd = ConnectLoopback(run.Port(), Host(5));
+        connects += fd >= 0 ? 1 : 0;
+      }
+    }
+  };
+  const int64_t cpuBefore = CpuTicks(run.ServerPid());
+  run.Pump(end);
+  const int64_t cpuTicks = CpuTicks(run.ServerPid()) - cpuBefore;
+  run.FAbuse = nullptr;
+  for (int fd : flooders)
+    if (fd >= 0) close(fd);
+  run.Drain();
+  std::printf("junk run: %d connections sent %lld bytes, %d closed by the server; server CPU %lld ticks in 6 s\n",
+              connects, (long long)sent, closes, (long long)cpuTicks);
+  EXPECT_GE(closes, PerAddress) << "every flooder is closed for its junk";
+  EXPECT_GE(run.NewLogLines("overrun slot "), PerAddress) << "the log says why";
   run.Check();
 }
 

@@ -1,6 +1,8 @@
 // The real ServerDorvex answering LAN searches on UDP port 7771. Queries go to
 // 127.0.0.1 only, never to a broadcast address. Every server on the host
-// shares the port, so these tests hold the CTest lock "udp7771".
+// shares the port, so these tests hold the CTest lock "udp7771". The flood
+// speaks from other loopback addresses (127.0.0.2, ...), as other hosts
+// would, and the honest lobby from 127.0.0.1.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -12,9 +14,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "protocol/Discovery.h"
 #include "server/ListeningLine.h"
@@ -28,13 +34,72 @@ namespace {
 
 constexpr int WaitMs = THeadlessServer::WaitMs;
 
-sockaddr_in Loopback(uint16_t port) {
+sockaddr_in Loopback(uint16_t port, uint32_t address = INADDR_LOOPBACK) {
   sockaddr_in a{};
   a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_addr.s_addr = htonl(address);
   a.sin_port = htons(port);
   return a;
 }
+
+// Many loopback hosts asking 127.0.0.1:7771 as fast as they are let, each
+// from a socket bound to its own address, on a thread of its own until
+// Stop() or its time is up. Counts the answers they get.
+class TFlood {
+public:
+  // `sources` addresses from 127.0.0.2 on (past 127.0.0.255 into 127.0.1.x),
+  // each asking `perSecond` times a second.
+  TFlood(int sources, int perSecond) : FPerSecond(perSecond) {
+    for (int i = 0; i < sources; ++i) {
+      const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+      const uint32_t address = (i < 254) ? 0x7F000002 + uint32_t(i) : 0x7F000101 + uint32_t(i - 254);
+      const sockaddr_in from = Loopback(0, address);
+      if (fd < 0 || bind(fd, reinterpret_cast<const sockaddr*>(&from), sizeof from) != 0) {
+        if (fd >= 0) close(fd);
+        continue;
+      }
+      FSockets.push_back(fd);
+    }
+  }
+  ~TFlood() {
+    Stop();
+    for (int fd : FSockets) close(fd);
+  }
+  std::size_t Sources() const { return FSockets.size(); }
+
+  void Start(int maxSeconds) {
+    FThread = std::thread([this, maxSeconds] { Run(maxSeconds); });
+  }
+  // Stops and returns the answers the flood got.
+  int Stop() {
+    FStop = true;
+    if (FThread.joinable()) FThread.join();
+    return FAnswers;
+  }
+
+private:
+  void Run(int maxSeconds) {
+    using Clock = std::chrono::steady_clock;
+    const std::string query = BuildDiscoveryQuery({0xF100D});
+    const sockaddr_in to = Loopback(DiscoveryPort);
+    const auto end = Clock::now() + std::chrono::seconds(maxSeconds);
+    const auto round = std::chrono::microseconds(1000000 / FPerSecond);
+    for (auto next = Clock::now(); !FStop && Clock::now() < end; next += round) {
+      for (int fd : FSockets) {
+        sendto(fd, query.data(), query.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+        char buffer[512];
+        while (recv(fd, buffer, sizeof buffer, 0) > 0) ++FAnswers;
+      }
+      std::this_thread::sleep_until(next + round);
+    }
+  }
+
+  int FPerSecond;
+  std::vector<int> FSockets;
+  std::thread FThread;
+  std::atomic<bool> FStop = false;
+  std::atomic<int> FAnswers = 0;
+};
 
 // A lobby's side of the search, on loopback.
 class TSearcher {
@@ -151,6 +216,33 @@ TEST_F(DiscoveryProcess, ServersShareThePortAndNoDiscoveryStaysQuiet) {
 
   other.Stop();
   EXPECT_FALSE(FSearcher.Ask(3, 2, 300));
+}
+
+// More sources than the table once held, each asking faster than its share,
+// about 1,800 queries a second in all: a lobby that comes along still gets
+// its answer, and the flood gets no more than the server-wide rate.
+TEST_F(DiscoveryProcess, AFloodFromManyAddressesLeavesRoomForALobby) {
+  constexpr int Sources = 300;
+  constexpr int FloodSeconds = 5;
+  TFlood flood(Sources, 6);
+  if (flood.Sources() < std::size_t(Sources)) GTEST_SKIP() << "cannot bind enough loopback addresses here";
+  THeadlessServer server;
+  Start(server, true);
+  const auto started = std::chrono::steady_clock::now();
+  flood.Start(FloodSeconds + 5);  // a bound in case the test stops short
+  // Long enough for every source to be heard and to have spent its burst.
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  int answered = 0;
+  for (uint32_t nonce = 1; nonce <= 8; ++nonce) answered += FSearcher.Ask(0x10BB0000 + nonce, 1, 300).has_value();
+  const auto rest = std::chrono::seconds(FloodSeconds) - (std::chrono::steady_clock::now() - started);
+  if (rest > rest.zero()) std::this_thread::sleep_for(rest);
+  const int flooded = flood.Stop();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  EXPECT_GE(answered, 1) << "the lobby was starved";
+  // 64 at once and 64 a second after, with a second's slack for the clocks.
+  EXPECT_LE(flooded + answered, 64 + 64 * (seconds + 1)) << seconds << " s";
+  EXPECT_GT(flooded, 0);
 }
 
 // Another program holding 7771 without sharing it costs the answering only.

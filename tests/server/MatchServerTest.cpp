@@ -212,6 +212,20 @@ TEST_F(MatchShell, WelcomesTheRelayHoldersHelloAndClosesSpoofs) {
   EXPECT_EQ(annaChannel->LineStarting("name 2 "), "name 2 Boris");
 }
 
+// An idle server wakes for nothing: the tick runs only while a channel is open.
+TEST_F(MatchShell, TicksOnlyWhileAChannelIsOpen) {
+  StartWith({});
+  EXPECT_FALSE(FMatch->Ticking());
+  auto anna = JoinRelay(1, 1);
+  EXPECT_FALSE(FMatch->Ticking());
+  {
+    auto channel = Welcomed(*anna, 1, "Anna");
+    EXPECT_TRUE(FMatch->Ticking());
+  }
+  EXPECT_TRUE(SpinUntil([&] { return FMatch->ChannelCount() == 0; }));
+  EXPECT_FALSE(FMatch->Ticking());
+}
+
 // Lines wait for the tick and leave together; a pong, timed at the other
 // end, leaves at once and takes what waited with it, in order.
 TEST_F(MatchShell, LinesWaitForTheTickButAPongDoesNot) {

@@ -125,39 +125,49 @@ TEST_F(RelayWithFullTable, GivesSlotZeroAndLeavesTheTableAlone) {
   EXPECT_TRUE(Say(3, State(0)).Sends.empty());
 }
 
-TEST_F(Relay, EleventhConnectionIsCountedAndRelayedToButToldNothing) {
+TEST_F(Relay, ANewcomerFindingNoFreeSlotIsToldSlotZeroAtOnceAndStillHears) {
   JoinFirst(10);
   const TRelayOutput out = Join(11);
-  EXPECT_TRUE(out.Sends.empty());
+  EXPECT_EQ(Sent(out), (std::vector<TSent>{{11, Handshake(0, "default.map", 11)}}));
   EXPECT_TRUE(out.Close.empty());
   EXPECT_EQ(out.PlayerCount, 11);
+  EXPECT_EQ(out.Log.at(0), "connect slot 0 from 10.0.0.11:50000 (no free slot)");
   EXPECT_EQ(Core.SlotOf(11), 0);
 
+  // It hears the game, and nothing it says is passed on.
   EXPECT_TRUE(Say(11, State(0)).Sends.empty());
+  EXPECT_TRUE(Say(11, State(3)).Sends.empty());
   EXPECT_EQ(SentTo(Say(4, State(4)), 11), (std::vector<std::string>{State(4)}));
 
-  // Later information texts count it.
-  Core.Disconnect(1);
-  Core.Disconnect(2);
-  EXPECT_EQ(Sent(Join(12)), (std::vector<TSent>{{12, Handshake(1, "default.map", 10)}}));
-}
-
-TEST_F(Relay, EleventhConnectionTakesAFreeSlotUntoldAndGivesItBackOnClose) {
-  JoinFirst(10);
+  // A slot given back goes to the next newcomer, which is told it.
   Say(3, "f/3/");
-  EXPECT_TRUE(Join(11).Sends.empty());
-  EXPECT_EQ(Core.Slots()[3], 1);
-  Core.Disconnect(11);
+  EXPECT_EQ(Sent(Join(12)), (std::vector<TSent>{{12, Handshake(3, "default.map", 12)}}));
+  EXPECT_EQ(SentTo(Say(12, State(3)), 11), (std::vector<std::string>{State(3)}));
+  Core.Disconnect(12);
   EXPECT_EQ(Core.Slots()[3], 0);
 }
 
-TEST_F(Relay, EleventhConnectionWithAnUntoldSlotIsNotRelayedFrom) {
-  JoinFirst(10);
-  Say(3, "f/3/");
-  Join(11);
-  // Never told of slot 3, its client can only speak as "0" or a lie.
-  EXPECT_TRUE(Say(11, State(0)).Sends.empty());
-  EXPECT_TRUE(Say(11, State(3)).Sends.empty());
+TEST(RelaySlotsPerAddress, AnAddressHoldsNoMoreThanItsShare) {
+  for (int share : {1, 3, 10}) {
+    TRelayCore core(TRelayLimits{.SlotsPerAddress = share});
+    for (TConnectionId id = 1; id <= 12; ++id) {
+      const TRelayOutput out = core.Connect(id, "10.9.9.9", 40000, 0);
+      const int slot = id <= TConnectionId(share) ? int(id) : 0;
+      EXPECT_EQ(out.Bytes(out.Sends.at(0)), Handshake(slot, "default.map", int(id))) << share << " " << id;
+      EXPECT_TRUE(out.Close.empty()) << share << " " << id;
+    }
+    // Others still get the slots left; the address gets one again once it gives one back.
+    TRelayOutput other = core.Connect(20, "10.9.9.8", 40000, 0);
+    EXPECT_EQ(core.SlotOf(20), share < 10 ? share + 1 : 0) << share;
+    core.Read(1, "f/1/", 0);
+    core.Connect(21, "10.9.9.9", 40000, 0);
+    EXPECT_EQ(core.SlotOf(21), 1) << share;
+    core.Connect(22, "10.9.9.9", 40000, 0);
+    EXPECT_EQ(core.SlotOf(22), 0) << share;
+    EXPECT_EQ(core.Connect(23, "10.9.9.9", 40000, 0).Log.at(0),
+              "connect slot 0 from 10.9.9.9:40000 (its address holds its share of slots)")
+        << share;
+  }
 }
 
 TEST_F(Relay, LeaveLinesNotNamingTheSendersOwnSlotChangeNothing) {
@@ -363,32 +373,126 @@ TEST_F(Budget, AllConnectionsTogetherStayWithinTheServerWideBudget) {
   EXPECT_EQ(Relayed(3, 20), 12);
 }
 
-TEST_F(Relay, OnlyConnectionsToldOfNoSlotExpireAfterAMinuteWithoutAMessage) {
+TEST_F(Relay, IdleConnectionsGoAndOnlyRelayableLinesKeepThemAlive) {
   JoinFirst(10);
-  Say(3, "f/3/");
-  Join(11);  // takes slot 3 untold
-  Join(12);  // no slot at all
-  EXPECT_EQ(Core.NextExpiryMs(), Now + 60000);  // connection 3 left: told of nothing now
+  Join(11);  // slot 0
+  const int64_t start = Now;
+  EXPECT_EQ(Core.NextExpiryMs(), start + 60000);
+  // What each holder sends now; only connection 1's line would be passed on.
+  const std::vector<std::pair<TConnectionId, std::string>> sent = {
+      {1, State(1)},          {2, "////////"},        {3, State(2)},          {4, "f/9/"},
+      {5, "1"},               {6, "xyz/\xFF/"},       {7, State(0)},          {11, State(11)},
+  };
+  Now += 50000;
+  for (const auto& [id, bytes] : sent) Say(id, bytes);
 
-  Now += 30000;
-  Say(12, "f/9/");      // any whole message counts as life
-  Say(11, "1");         // a byte that ends no message does not
-  EXPECT_TRUE(Core.Expire(Now).Close.empty());
+  Now = start + 60000;
+  TRelayOutput out = Core.Expire(Now);
+  EXPECT_EQ(out.Close, (std::vector<TConnectionId>{11}));
+  EXPECT_EQ(out.Log.at(0), "idle slot 0");
 
-  Now += 30000;
-  const TRelayOutput out = Core.Expire(Now);
-  EXPECT_EQ(out.Close, (std::vector<TConnectionId>{3, 11}));
-  EXPECT_EQ(out.PlayerCount, 10);
-  EXPECT_EQ(Core.SlotOf(11), std::nullopt);
-  EXPECT_EQ(Core.Slots()[3], 0);  // the untold slot is free again
-  EXPECT_EQ(Core.NextExpiryMs(), Now + 30000);  // connection 12's minute
-  Now += 30000;
-  EXPECT_EQ(Core.Expire(Now).Close, (std::vector<TConnectionId>{12}));
-  // Players told of a slot never expire, however quiet.
-  Now += 3600000;
-  EXPECT_TRUE(Core.Expire(Now).Close.empty());
+  Now = start + 120000;
+  out = Core.Expire(Now);
+  EXPECT_EQ(out.Close, (std::vector<TConnectionId>{2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  EXPECT_EQ(out.Log.at(0), "idle slot 2");
+  EXPECT_EQ(out.Holdings.size(), 9u);  // the roster hears each slot go
+  EXPECT_EQ(Core.Slots(), Table({1}));
+  EXPECT_EQ(Core.NextExpiryMs(), start + 50000 + 120000);
+
+  Now = start + 50000 + 120000;
+  EXPECT_EQ(Core.Expire(Now).Close, (std::vector<TConnectionId>{1}));
   EXPECT_EQ(Core.NextExpiryMs(), std::nullopt);
-  EXPECT_EQ(Core.ConnectionCount(), 9u);
+}
+
+TEST(RelayIdle, HoldersStayForEverWhenTheHostSaysSo) {
+  TRelayCore core(TRelayLimits{.HolderIdleMs = 0});
+  core.Connect(1, "10.0.0.1", 1, 0);
+  core.Read(1, "f/1/", 0);  // no slot now: the slotless limit applies
+  core.Connect(2, "10.0.0.2", 1, 0);
+  EXPECT_EQ(core.NextExpiryMs(), 60000);
+  EXPECT_EQ(core.Expire(3600000).Close, (std::vector<TConnectionId>{1}));
+  EXPECT_EQ(core.NextExpiryMs(), std::nullopt);
+  EXPECT_EQ(core.SlotOf(2), 1);
+}
+
+TEST_F(Relay, TheLogNamesTheSlotGivenBackBeforeTheClose) {
+  JoinFirst(3);
+  Say(2, "f/2/");
+  EXPECT_EQ(Core.Disconnect(2).Log.at(0), "disconnect slot 0 (left slot 2)");
+  EXPECT_EQ(Core.Disconnect(3).Log.at(0), "disconnect slot 3");
+  Say(1, "f/1/");
+  EXPECT_EQ(Core.Expire(Now + 60000).Log.at(0), "idle slot 0 (left slot 1)");
+}
+
+// Small budgets, so a few messages show them: 20 messages and 2,000 bytes at
+// once, then 10 and 1,000 a second; more than 30 messages or 3,000 bytes
+// refused within 5 s close the connection.
+class Overrun : public Relay {
+protected:
+  Overrun()
+      : Relay(TRelayLimits{.MessagesPerSecond = 10, .MessageBurst = 20, .BytesPerSecond = 1000, .ByteBurst = 2000,
+                           .OverrunMessages = 30, .OverrunBytes = 3000}) {}
+  void SetUp() override { JoinFirst(3); }
+  bool Relays(TConnectionId id) { return !Say(id, State(int(id))).Sends.empty(); }
+  static std::string EmptyLines(int n) { return std::string(8 * std::size_t(n), '/'); }
+};
+
+TEST_F(Overrun, EveryMessageAndByteIsChargedRelayedOrNot) {
+  // Empty lines and lines in another's name spend it as relayed lines do.
+  std::string others;
+  for (int i = 0; i < 20; ++i) others += State(2, i);
+  for (const auto& [id, spend] : std::vector<std::pair<TConnectionId, std::string>>{{1, EmptyLines(20)},
+                                                                                    {3, others}}) {
+    Say(id, spend);
+    EXPECT_FALSE(Relays(id)) << id;
+  }
+  Now += 100;  // one message's worth
+  EXPECT_TRUE(Relays(1));
+  EXPECT_FALSE(Relays(1));
+
+  // Bytes: an over-long line and a half line spend them as whole lines do.
+  Say(2, std::string(1500, 'A'));
+  Say(2, "2/" + std::string(480, '1'));  // 18 bytes left: too few for a line
+  EXPECT_FALSE(Relays(2));
+  EXPECT_EQ(Core.SlotOf(2), 2);  // thinned, not closed
+  Now += 2000;
+  EXPECT_TRUE(Relays(2));
+}
+
+TEST_F(Overrun, RefusedManyTimesOverWithinTheWindowCloses) {
+  // 20 taken, 30 refused: still open.
+  EXPECT_TRUE(Say(1, EmptyLines(50)).Close.empty());
+  TRelayOutput out = Say(1, EmptyLines(1));
+  EXPECT_EQ(out.Close, (std::vector<TConnectionId>{1}));
+  EXPECT_EQ(out.Log.at(0), "overrun slot 1 from 10.0.0.1:50000: refused 31 messages and 0 bytes within 5 s");
+  EXPECT_EQ(out.Holdings, (std::vector<TSlotHolding>{{1, false, "", 0}}));
+  EXPECT_EQ(Core.SlotOf(1), std::nullopt);
+  EXPECT_EQ(Core.Slots(), Table({2, 3}));
+
+  // Bytes past the budget close too, unread.
+  Say(2, std::string(2000, 'A'));
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(Say(2, std::string(1000, 'A')).Close.empty()) << i;
+  out = Say(2, "2/");
+  EXPECT_EQ(out.Close, (std::vector<TConnectionId>{2}));
+  EXPECT_EQ(out.Log.at(0), "overrun slot 2 from 10.0.0.2:50000: refused 0 messages and 3002 bytes within 5 s");
+
+  // The same refusals spread over more than the window only thin.
+  for (int round = 0; round < 4; ++round) {
+    EXPECT_TRUE(Say(3, EmptyLines(45)).Close.empty()) << round;
+    Now += 5000;
+  }
+  EXPECT_EQ(Core.SlotOf(3), 3);
+}
+
+TEST_F(Relay, AnHonestPlayersTrafficFitsTheDefaultBudgetWithRoomToSpare) {
+  JoinFirst(2);
+  // Twenty lines a second of the longest length, in bursts of two, for a minute.
+  std::string line = State(1);
+  line.insert(2, MaxMessage - line.size(), '0');
+  int relayed = 0;
+  for (int i = 0; i < 600; ++i, Now += 100) relayed += int(SentTo(Say(1, line + line), 2).size());
+  EXPECT_EQ(relayed, 1200);
+  EXPECT_EQ(Core.SlotOf(1), 1);
 }
 
 TEST_F(Relay, OverLongLinesAreDroppedWithoutLosingTheLinesAfterThem) {

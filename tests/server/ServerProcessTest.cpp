@@ -126,7 +126,7 @@ TEST_F(ServerProcess, GivesSlotsRelaysAndFreesSlots) {
   b->Send("f/1/");
   b->Send("f/2/");
   b->Close();
-  ASSERT_TRUE(WaitForLog("disconnect slot 0"));
+  ASSERT_TRUE(WaitForLog("disconnect slot 0 (left slot 2)"));
   auto d = Join();
   EXPECT_EQ(d->Next(), Handshake(2, "default.map", 3));
 
@@ -322,6 +322,10 @@ TEST_F(ServerProcess, RefusesBadOptionsAndBusyPorts) {
       {{"--headless", "--score-limit", "-1"}, 2},
       {{"--headless", "--time-limit", "1441"}, 2},
       {{"--headless", "--time-limit", "ten"}, 2},
+      {{"--headless", "--idle-seconds", "-1"}, 2},
+      {{"--headless", "--idle-seconds", "86401"}, 2},
+      {{"--headless", "--slots-per-address", "0"}, 2},
+      {{"--headless", "--slots-per-address", "11"}, 2},
       {{"--headless", "--port", busyPort}, 1},
   };
   for (const auto& bad : cases) {

@@ -108,7 +108,7 @@ struct TLoadClient {
   int32_t Seq = 0;                   // lines sent in this run
   std::vector<int32_t> Expect;       // next sequence number expected, by sender slot
   bool Heard = false;                // a relayed line has come
-  bool Told = false;                 // a handshake came after the one awaited (a reader: any)
+  bool Told = false;                 // a slot was told after the one awaited (a reader: any slot)
   int ChannelFd = -1;                // the match channel, with --channel busy
   TMatchCutter Cutter;
   int64_t NextChannelUs = 0;
@@ -315,7 +315,9 @@ private:
       const auto s = ParseStateLine(m);
       if (!FFigures) {
         c.Heard = c.Heard || s.has_value();
-        c.Told = c.Told || ParseHandshake(m).has_value();
+        // A reader may hear that the server is full (slot 0), as ours says.
+        const auto handshake = ParseHandshake(m);
+        c.Told = c.Told || (handshake && handshake->Slot != 0);
         continue;
       }
       if (!s || s->Slot == c.Slot) {

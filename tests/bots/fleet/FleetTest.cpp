@@ -178,7 +178,7 @@ TEST_F(Fleet, EndsWithAStatusThatSaysWhy) {
        2, TBotExit::ServerFull,
        "BotDorvex: bot 1: the server has no free slot\n"
        "BotDorvex: bot 2: the server has no free slot\n"
-       "BotDorvex: the server has no free slot\n"},
+       "BotDorvex: the server is full: it has no free slot\n"},
       {"a full server says nothing",
        [](TFakeNet& net) {
          net.Accept();
@@ -187,7 +187,7 @@ TEST_F(Fleet, EndsWithAStatusThatSaysWhy) {
        2, TBotExit::ServerFull,
        "BotDorvex: bot 1: the server gave no slot within 5 s: it is full, or not a Dorvex server\n"
        "BotDorvex: bot 2: the server gave no slot within 5 s: it is full, or not a Dorvex server\n"
-       "BotDorvex: the server has no free slot\n"},
+       "BotDorvex: the server is full: it has no free slot\n"},
       {"one refused, one lost",
        [](TFakeNet& net) {
          net.Accept().Inbox = Handshake(0, "default.map", 11);

@@ -239,9 +239,8 @@ private slots:
     QVERIFY(!FForm->isVisible());
   }
 
-  // Our server frees the slots of connections that close, so ten taken slots
-  // mean ten open connections and the eleventh hears nothing at all: slot 0
-  // comes only from a server that still leaks slots, played here by a stand-in.
+  // A server with no free slot answers a newcomer with slot 0 at once; a
+  // stand-in plays that server here.
   void aFullServerIsSaidAndConnectStillWorks() {
     StartServer();
     QTcpServer full;
