@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 
@@ -24,20 +25,44 @@ int64_t CpuTicks(pid_t pid) {
   return utime + stime;
 }
 
-int64_t CpuNs(pid_t pid) {
+namespace {
+
+// Each thread's folder under /proc/<pid>/task, at most 1000; false when the
+// process is gone.
+bool ForEachThread(pid_t pid, const std::function<void(const std::string& folder)>& thread) {
   const std::string dir = "/proc/" + std::to_string(pid) + "/task";
   DIR* d = opendir(dir.c_str());
-  if (!d) return -1;
-  int64_t sum = 0;
+  if (!d) return false;
   int count = 0;
   while (dirent* e = readdir(d)) {
     if (e->d_name[0] == '.' || ++count > 1000) continue;
-    std::ifstream in(dir + "/" + e->d_name + "/schedstat");
-    int64_t ns = 0;
-    if (in >> ns) sum += ns;
+    thread(dir + "/" + e->d_name);
   }
   closedir(d);
-  return sum;
+  return true;
+}
+
+int64_t RunNs(const std::string& folder) {
+  std::ifstream in(folder + "/schedstat");
+  int64_t ns = 0;
+  return in >> ns ? ns : 0;
+}
+
+}  // namespace
+
+int64_t CpuNs(pid_t pid) {
+  int64_t sum = 0;
+  return ForEachThread(pid, [&](const std::string& folder) { sum += RunNs(folder); }) ? sum : -1;
+}
+
+std::map<std::string, int64_t> ThreadCpuNs(pid_t pid) {
+  std::map<std::string, int64_t> times;
+  ForEachThread(pid, [&](const std::string& folder) {
+    std::string name;
+    std::ifstream(folder + "/comm") >> name;
+    times[name.empty() ? "?" : name] += RunNs(folder);
+  });
+  return times;
 }
 
 int64_t StatusFigure(pid_t pid, const std::string& name) {

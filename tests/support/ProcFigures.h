@@ -3,12 +3,16 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 // utime + stime of the whole process, in clock ticks (sysconf(_SC_CLK_TCK)).
 int64_t CpuTicks(pid_t pid);
 // Time on the CPU of every thread, in nanoseconds (finer than clock ticks).
 int64_t CpuNs(pid_t pid);
+// The same by thread name (/proc/<pid>/task/*/comm), threads of one name
+// added up; empty when the process is gone.
+std::map<std::string, int64_t> ThreadCpuNs(pid_t pid);
 // A "Name:   N kB" or "Name:   N" figure of /proc/<pid>/status, -1 if absent.
 int64_t StatusFigure(pid_t pid, const std::string& name);
 // Voluntary plus involuntary context switches of the main thread: its wake-ups.

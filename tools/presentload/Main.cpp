@@ -39,6 +39,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Files.h"
 #include "tests/support/HeadlessServer.h"
+#include "tests/support/Median.h"
 #include "tests/support/ProcFigures.h"
 #include "tests/support/Xvfb.h"
 
@@ -75,12 +76,6 @@ struct TFigures {
   double XvfbMsPerSecond = 0;  // the X server's, in the same interval
   double FramesPerSecond = 0;  // painted, by the program's probe
 };
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
 
 // The probe's stamps of lines "<what> <us>" in the log.
 std::vector<int64_t> Stamps(const std::string& log, const std::string& what) {

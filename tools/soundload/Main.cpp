@@ -16,29 +16,28 @@
 // installed the loudest sample the sink heard, to show sound really played.
 // Needs: pulseaudio (Debian: pulseaudio); without it soundload says so and
 // ends with status 0.
-#include <dirent.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/CommandLine.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Files.h"
 #include "tests/support/HeadlessServer.h"
+#include "tests/support/Median.h"
 #include "tests/support/ProcFigures.h"
 #include "tests/support/SoundServer.h"
 
 namespace {
 
 constexpr int StartWaitMs = 40000;  // the client's two title pictures take 21 s
-constexpr std::size_t MaxThreads = 256;
 
 struct TOptions {
   std::filesystem::path Bin, Game;
@@ -55,32 +54,6 @@ struct TFigures {
   std::map<std::string, double> Threads;  // by name, ms a second
   int Peak = -1;                          // loudest sample heard; -1: not recorded
 };
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-// Every thread's run time (ns) by name, threads of one name added up.
-std::map<std::string, int64_t> ThreadTimes(pid_t pid) {
-  std::map<std::string, int64_t> times;
-  const std::string task = "/proc/" + std::to_string(pid) + "/task";
-  DIR* dir = ::opendir(task.c_str());
-  if (!dir) return times;
-  std::size_t seen = 0;
-  while (const dirent* entry = ::readdir(dir)) {
-    if (entry->d_name[0] == '.' || ++seen > MaxThreads) continue;
-    const std::string base = task + "/" + entry->d_name;
-    std::string name;
-    std::ifstream(base + "/comm") >> name;
-    int64_t ns = 0;
-    std::ifstream(base + "/schedstat") >> ns;
-    times[name.empty() ? "?" : name] += ns;
-  }
-  ::closedir(dir);
-  return times;
-}
 
 TFigures Measure(bool sound, const std::string& mode, const TOptions& o, uint16_t port,
                  const std::filesystem::path& workDir, const std::filesystem::path& runDir) {
@@ -110,11 +83,11 @@ TFigures Measure(bool sound, const std::string& mode, const TOptions& o, uint16_
     return f;
   }
   SleepMs(o.Settle * 1000);
-  const std::map<std::string, int64_t> threads0 = ThreadTimes(client.Pid());
+  const std::map<std::string, int64_t> threads0 = ThreadCpuNs(client.Pid());
   const int64_t cpu0 = CpuNs(client.Pid()), t0 = MonotonicUs();
   SleepMs(o.Seconds * 1000);
   const int64_t cpu1 = CpuNs(client.Pid()), t1 = MonotonicUs();
-  const std::map<std::string, int64_t> threads1 = ThreadTimes(client.Pid());
+  const std::map<std::string, int64_t> threads1 = ThreadCpuNs(client.Pid());
   if (!client.Running()) {
     f.Failure = "ClientDorvex ended while measured; its output:\n" + ReadFile(log);
     return f;
@@ -158,38 +131,38 @@ void PrintRun(const char* what, const std::string& mode, const TFigures& f) {
   std::fflush(stdout);
 }
 
-std::optional<TOptions> ParseOptions(int argc, char** argv) {
-  TOptions o;
-  o.Bin = std::filesystem::absolute(argv[0]).parent_path();
-  if (argc % 2 == 0) return std::nullopt;  // an option without its value
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string key = argv[i], value = argv[i + 1];
-    if (key == "--bin") o.Bin = std::filesystem::absolute(value);
-    else if (key == "--game") o.Game = std::filesystem::absolute(value);
-    else if (key == "--seconds") o.Seconds = std::clamp(std::atoi(value.c_str()), 1, 300);
-    else if (key == "--settle") o.Settle = std::clamp(std::atoi(value.c_str()), 0, 60);
-    else if (key == "--repeat") o.Repeat = std::clamp(std::atoi(value.c_str()), 1, 20);
-    else if (key == "--modes" && (value == "play" || value == "quiet")) o.Modes = {value};
-    else if (key == "--modes" && value == "play,quiet") o.Modes = {"play", "quiet"};
-    else return std::nullopt;
-  }
-  if (o.Game.empty()) o.Game = std::filesystem::absolute("game");
-  return o;
+TCommandLine SoundloadCommandLine(TOptions& o) {
+  TCommandLine line("soundload", "What the game's sound costs the whole client: with sound against --mute.");
+  auto folder = [](std::filesystem::path* to) {
+    return [to](const std::string& value) -> std::optional<std::string> {
+      *to = std::filesystem::absolute(value);
+      return std::nullopt;
+    };
+  };
+  line.Valued("--bin", "DIR", "where ClientDorvex and ServerDorvex are (default: beside soundload)", folder(&o.Bin));
+  line.Valued("--game", "DIR", "the game folder, copied for the run (default: ./game)", folder(&o.Game));
+  line.Number("--seconds", "N", "seconds measured a run (default 15)", 1, 300, [&o](int n) { o.Seconds = n; });
+  line.Number("--settle", "N", "seconds before measuring (default 3)", 0, 60, [&o](int n) { o.Settle = n; });
+  line.Number("--repeat", "N", "rounds (default 3)", 1, 20, [&o](int n) { o.Repeat = n; });
+  line.Valued("--modes", "play|quiet|play,quiet", "firing, standing, or both (default both)",
+              [&o](const std::string& value) -> std::optional<std::string> {
+                if (value == "play,quiet") o.Modes = {"play", "quiet"};
+                else if (value == "play" || value == "quiet") o.Modes = {value};
+                else return "takes play, quiet or play,quiet";
+                return std::nullopt;
+              });
+  return line;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const auto options = ParseOptions(argc, argv);
-  if (!options) {
-    std::fprintf(stderr,
-                 "usage: soundload [--bin DIR] [--game DIR] [--seconds N] [--settle N] [--repeat N]\n"
-                 "                 [--modes play|quiet|play,quiet]\n"
-                 "  --bin    where ClientDorvex and ServerDorvex are (default: beside soundload)\n"
-                 "  --game   the game folder, copied for the run (default: ./game)\n");
-    return 2;
-  }
-  const TOptions& o = *options;
+  TOptions o;
+  o.Bin = std::filesystem::absolute(argv[0]).parent_path();
+  o.Game = std::filesystem::absolute("game");
+  TCommandLine line = SoundloadCommandLine(o);
+  if (const auto status = ReadCommandLine(line, std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr))
+    return *status;
   if (FindOnPath("pulseaudio").empty()) {
     std::printf("soundload: skipped: needs pulseaudio for a private sound server (Debian: apt-get install "
                 "pulseaudio)\n");
