@@ -2,38 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstddef>
 #include <filesystem>
 #include <system_error>
 
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 #include "tests/support/Files.h"
-
-namespace {
-
-// True when the display's local socket takes a connection, as a client's
-// would: the abstract name first, then the file.
-bool AcceptsConnections(const std::string& number) {
-  const std::string path = "/tmp/.X11-unix/X" + number;
-  for (const bool abstract : {true, false}) {
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return false;
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const size_t offset = abstract ? 1 : 0;
-    path.copy(address.sun_path + offset, sizeof address.sun_path - 1 - offset);
-    const socklen_t length = socklen_t(offsetof(sockaddr_un, sun_path) + offset + path.size());
-    const bool connected = connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0;
-    close(fd);
-    if (connected) return true;
-  }
-  return false;
-}
-
-}  // namespace
 
 TXvfb::~TXvfb() {
   Stop();
@@ -42,18 +15,6 @@ TXvfb::~TXvfb() {
 }
 
 bool TXvfb::Start(const std::string& screen) {
-  // A display named while another test's server on the same number is
-  // still going away can be left without a socket: take a fresh one then.
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    if (!StartOnce(screen)) return false;
-    if (AcceptsConnections(FDisplay.substr(1))) return true;
-    Stop();
-  }
-  FDisplay.clear();
-  return false;
-}
-
-bool TXvfb::StartOnce(const std::string& screen) {
   Stop();
   FDisplay.clear();
   const std::string program = FindOnPath("Xvfb");
@@ -62,7 +23,11 @@ bool TXvfb::StartOnce(const std::string& screen) {
   if (FLogPath.empty()) return false;
   // -displayfd: Xvfb takes the first free display number and writes it,
   // alone on a line, to that descriptor (here its log).
-  if (!FProcess.Start({program, "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"}, "", FLogPath))
+  // -noreset: otherwise the server resets whenever its last client leaves
+  // (a probe like xwininfo), and a program connecting during the reset is
+  // refused.
+  if (!FProcess.Start({program, "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"}, "",
+                      FLogPath))
     return false;
   const std::string line = FProcess.WaitForLog(
       [](const std::string& l) {

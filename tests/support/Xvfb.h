@@ -16,7 +16,7 @@ public:
   ~TXvfb();  // stops the server and removes its log
 
   // screen: "WIDTHxHEIGHTxDEPTH". False when Xvfb (FindOnPath) is missing or names no
-  // display that takes connections within WaitMs, three times over.
+  // display within WaitMs.
   bool Start(const std::string& screen);
   void Stop() { FProcess.Stop(WaitMs); }
 
@@ -26,8 +26,6 @@ public:
   TChildProcess FProcess;  // the server itself, for its pid
 
 private:
-  bool StartOnce(const std::string& screen);
-
   std::string FDisplay;
   std::string FLogPath;
 };
