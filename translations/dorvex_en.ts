@@ -238,12 +238,32 @@
             <translation>To move your player use the keys</translation>
         </message>
         <message>
-            <source> "вверх","вниз","вправо","влево".</source>
-            <translation> "up", "down", "right", "left".</translation>
+            <source> "%1","%2","%3","%4".</source>
+            <translation> "%1", "%2", "%3", "%4".</translation>
         </message>
         <message>
-            <source>Для стрельбы: "Enter".</source>
-            <translation>To shoot: "Enter".</translation>
+            <source>вверх</source>
+            <translation>up</translation>
+        </message>
+        <message>
+            <source>вниз</source>
+            <translation>down</translation>
+        </message>
+        <message>
+            <source>вправо</source>
+            <translation>right</translation>
+        </message>
+        <message>
+            <source>влево</source>
+            <translation>left</translation>
+        </message>
+        <message>
+            <source>нет</source>
+            <translation>none</translation>
+        </message>
+        <message>
+            <source>Для стрельбы: "%1".</source>
+            <translation>To shoot: "%1".</translation>
         </message>
         <message>
             <source>Каждое попадание дает вам деньги.</source>
@@ -258,8 +278,8 @@
             <translation>press the key:</translation>
         </message>
         <message>
-            <source>Для прыжка: клавиша "Space". </source>
-            <translation>To jump: the "Space" key. </translation>
+            <source>Для прыжка: клавиша "%1". </source>
+            <translation>To jump: the "%1" key. </translation>
         </message>
         <message>
             <source>Совет: стреляйте одиночными.</source>

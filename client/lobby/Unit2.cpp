@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "client/KeyMap.h"
 #include "client/input/KeyFile.h"
 #include "client/lobby/ControlsPage.h"
 #include "client/match/NameChoice.h"
@@ -27,20 +28,50 @@
 
 namespace {
 
-// Translated where shown (TForm2::tr).
+// Translated where shown (TForm2::tr); %1.. are the keys (KeyHelp).
 const char* const HelpLines[] = {
     QT_TRANSLATE_NOOP("TForm2", "Для движения игрока используйте клавиши:"),
-    QT_TRANSLATE_NOOP("TForm2", " \"вверх\",\"вниз\",\"вправо\",\"влево\"."),
-    QT_TRANSLATE_NOOP("TForm2", "Для стрельбы: \"Enter\"."),
+    QT_TRANSLATE_NOOP("TForm2", " \"%1\",\"%2\",\"%3\",\"%4\"."),
+    QT_TRANSLATE_NOOP("TForm2", "Для стрельбы: \"%1\"."),
     QT_TRANSLATE_NOOP("TForm2", "Каждое попадание дает вам деньги."),
     QT_TRANSLATE_NOOP("TForm2", "Для покупки патронов идите на базу и"),
     QT_TRANSLATE_NOOP("TForm2", "нажмите клавишу:"),
-    " \"B\"",
-    QT_TRANSLATE_NOOP("TForm2", "Для прыжка: клавиша \"Space\". "),
+    " \"%1\"",
+    QT_TRANSLATE_NOOP("TForm2", "Для прыжка: клавиша \"%1\". "),
     QT_TRANSLATE_NOOP("TForm2", "Совет: стреляйте одиночными."),
     QT_TRANSLATE_NOOP("TForm2", "Чат: \"T\" всем, \"Y\" своей команде;"),
     QT_TRANSLATE_NOOP("TForm2", "счёт: держите \"Tab\"."),
 };
+
+// The help's word for an action's key: a default key as the help always
+// named it, another by its name.
+QString KeyHelpWord(const TKeyBindings& keys, TAction action) {
+  const int key = keys.KeyOf(action);
+  if (key <= 0) return TForm2::tr("нет");
+  if (key != keys.Defaults()[ActionIndex(action)]) return KeyName(key);
+  switch (action) {
+  case TAction::Up: return TForm2::tr("вверх");
+  case TAction::Down: return TForm2::tr("вниз");
+  case TAction::Right: return TForm2::tr("вправо");
+  case TAction::Left: return TForm2::tr("влево");
+  case TAction::Fire: return "Enter";
+  case TAction::Jump: return "Space";
+  case TAction::Buy: return "B";
+  case TAction::Leave: break;
+  }
+  return KeyName(key);
+}
+
+QString KeyHelp(const TKeyBindings& keys) {
+  const auto word = [&keys](TAction action) { return KeyHelpWord(keys, action); };
+  QStringList help;
+  for (const char* line : HelpLines) help << TForm2::tr(line);
+  help[1] = help[1].arg(word(TAction::Up), word(TAction::Down), word(TAction::Right), word(TAction::Left));
+  help[2] = help[2].arg(word(TAction::Fire));
+  help[6] = help[6].arg(word(TAction::Buy));
+  help[7] = help[7].arg(word(TAction::Jump));
+  return help.join('\n');
+}
 
 // Black with bold yellow text, like the information boxes.
 void BlackLook(QWidget* widget) {
@@ -102,9 +133,7 @@ TForm2::TForm2(TWorld& world, TSession& session, TClientConnection& connection, 
   Memo2 = BlackMemo(Panel1);
   Memo2->setGeometry(16, 114, 305, 111);
   Memo2->setReadOnly(true);
-  QStringList help;
-  for (const char* line : HelpLines) help << tr(line);
-  Memo2->setPlainText(help.join('\n'));
+  ShowKeyHelp();
   setTabOrder(Button4, Button5);
   setTabOrder(Button5, Button6);
   setTabOrder(Button6, EditName);
@@ -162,8 +191,12 @@ TForm2::TForm2(TWorld& world, TSession& session, TClientConnection& connection, 
     move(screen->geometry().center() - rect().center());
 }
 
+void TForm2::ShowKeyHelp() { Memo2->setPlainText(KeyHelp(FKeys ? *FKeys : DefaultKeyBindings())); }
+
 void TForm2::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  // The keys are read after the lobby is made, and may change while it is hidden.
+  ShowKeyHelp();
   if (FActivated) return;
   FActivated = true;
   FormActivate();
@@ -217,6 +250,7 @@ void TForm2::ButtonControlsClick() {
   TControlsPage page(*FKeys, OwnFilePath(FSession.FBaseDir, FSession.FConfigDir, KeyFileName), FSession.FConfigDir,
                      this);
   page.exec();
+  ShowKeyHelp();
 }
 
 void TForm2::Button6Click() {

@@ -58,7 +58,7 @@ public:
   QPushButton* Button6;   // OK: on to the connect page
   QLabel* Label6;         // "Имя", the caption of EditName
   QLineEdit* EditName;    // the player's name: --name, else the one remembered; empty for "Player N"
-  QPlainTextEdit* Memo2;  // the controls, as read-only help text
+  QPlainTextEdit* Memo2;  // the controls, as read-only help text naming FKeys' keys
   QPushButton* ButtonControls;  // "Управление": the Controls page
   // The game window's key bindings, which the Controls page edits; none:
   // the button is off.
@@ -84,6 +84,9 @@ public:
   // Back to the team page with nothing of the last server shown, as at the
   // first showing; the fields typed stay. For a game whose server was lost.
   void Restart();
+
+  // Memo2 anew from FKeys (the defaults while none).
+  void ShowKeyHelp();
 
   // EditName's text (UTF-8) when it is a valid name, else "".
   std::string PlayerName() const;

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "client/KeyMap.h"
 #include "client/lobby/Unit2.h"
 #include "client/net/ClientConnection.h"
 #include "platform/Reporter.h"
@@ -185,6 +186,25 @@ private slots:
     QCOMPARE(help[1], QString(" \"вверх\",\"вниз\",\"вправо\",\"влево\"."));
     QCOMPARE(help[6], QString(" \"B\""));
     QCOMPARE(help[7], QString("Для прыжка: клавиша \"Space\". "));
+  }
+
+  // The help names the player's own keys, a default one as it always did.
+  void helpNamesTheBoundKeys() {
+    TKeyBindings keys = DefaultKeyBindings();
+    // As from keys.txt: Buy's key given away leaves it none.
+    keys.Take({{TAction::Up, Qt::Key_W}, {TAction::Fire, Qt::Key_F}, {TAction::Jump, Qt::Key_B}});
+    MakeLobby();
+    FForm->hide();
+    FForm->FKeys = &keys;
+    FForm->show();
+    const QStringList help = MemoLines(FForm->Memo2);
+    QCOMPARE(help[1], QString(" \"W\",\"вниз\",\"вправо\",\"влево\"."));
+    QCOMPARE(help[2], QString("Для стрельбы: \"F\"."));
+    QCOMPARE(help[6], QString(" \"нет\""));
+    QCOMPARE(help[7], QString("Для прыжка: клавиша \"B\". "));
+    keys.Reset();
+    FForm->ShowKeyHelp();
+    QCOMPARE(MemoLines(FForm->Memo2)[2], QString("Для стрельбы: \"Enter\"."));
   }
 
   void settingsFileOffersTheAddress_data() {
