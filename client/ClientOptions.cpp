@@ -1,5 +1,6 @@
 #include "client/ClientOptions.h"
 
+#include "client/match/Reasons.h"
 #include "platform/Catalogue.h"
 #include "protocol/MatchText.h"
 
@@ -24,7 +25,7 @@ TCommandLine ClientCommandLine(TClientOptions& options) {
               });
   line.Valued("--name", "NAME", Translate("ClientOptions", "the name the others see (the lobby offers it; default: the one used last)"),
               [&options](const std::string& name) -> std::optional<std::string> {
-                if (const auto refusal = NameRefusal(name)) return Filled(Translate("ClientOptions", "a valid name (%1)"), {std::string(*refusal)});
+                if (const auto refusal = NameRefusal(name)) return Filled(Translate("ClientOptions", "a valid name (%1)"), {ShownReason(std::string(*refusal))});
                 options.Name = name;
                 return std::nullopt;
               });

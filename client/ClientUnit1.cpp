@@ -20,6 +20,7 @@
 #include "client/display/MatchOverlay.h"
 #include "client/display/NameTags.h"
 #include "client/lobby/Unit2.h"
+#include "client/match/Reasons.h"
 #include "world/Keyboard.h"
 #include "world/MapLoader.h"
 #include "world/GameTick.h"
@@ -56,7 +57,7 @@ TChatKey ChatKeyOf(int key, const QString& text) {
 
 // The notice line, worded for the player.
 QString NoticeText(const TMatchNotice& notice) {
-  const QString reason = QString::fromStdString(notice.Reason);
+  const QString reason = QString::fromStdString(ShownReason(notice.Reason));
   switch (notice.Kind) {
     case TMatchNoticeKind::NoChannel: return TForm1::tr("На этом сервере нет имён и счёта");
     case TMatchNoticeKind::Lost: return TForm1::tr("Связь для имён и счёта потеряна");

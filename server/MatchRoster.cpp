@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "protocol/MatchLimits.h"
+#include "protocol/MatchReasons.h"
 #include "protocol/MatchText.h"
 #include "server/MatchHello.h"
 
@@ -115,7 +116,7 @@ TRosterOutput TMatchRoster::ChannelLine(TChannelId id, std::string_view line, in
   if (!channel) return out;
   channel->Lines.Refill(nowMs, MatchLinesPerSecond, MatchLinesBurst);
   if (!channel->Lines.TryTake()) {
-    Refuse(*channel, TCloseCode::Flood, "more than " + std::to_string(MatchLinesPerSecond) + " lines a second", out);
+    Refuse(*channel, TCloseCode::Flood, FloodReason(), out);
     return out;
   }
   if (channel->Slot == 0) {
@@ -150,7 +151,7 @@ void TMatchRoster::Welcomed(TChannel& channel, std::string_view line, int64_t no
 void TMatchRoster::Say(TChannel& channel, const TSayLine& say, int64_t nowMs, TRosterOutput& out) {
   channel.Chat.Refill(nowMs, ChatPerSecond, ChatBurst);
   if (!channel.Chat.TryTake()) {
-    Send(out, channel.Id, TDeniedLine{TDeniedWhat::Chat, "one message a second"});
+    Send(out, channel.Id, TDeniedLine{TDeniedWhat::Chat, ReasonChatRate});
     return;
   }
   const auto team = FScore.Of(channel.Slot).Team;
@@ -191,7 +192,7 @@ TRosterOutput TMatchRoster::Tick(int64_t nowMs) {
   std::vector<TChannelId> late;
   for (const TChannel& c : FChannels)
     if (c.Slot == 0 && nowMs - c.OpenedMs >= HelloWithinMs) late.push_back(c.Id);
-  for (TChannelId id : late) Refuse(*Find(id), TCloseCode::Refused, "no hello in time", out);
+  for (TChannelId id : late) Refuse(*Find(id), TCloseCode::Refused, ReasonNoHello, out);
   for (TChannel& c : FChannels) {
     if (c.Slot == 0 || nowMs < c.NextPingMs) continue;
     // An unanswered ping is simply replaced: the next pong tells the time.
@@ -209,7 +210,7 @@ TRosterOutput TMatchRoster::Tick(int64_t nowMs) {
 TRosterOutput TMatchRoster::Kick(int slot) {
   TRosterOutput out;
   if (!SlotInRange(slot) || !FHolders[slot].Held) return out;
-  if (TChannel* own = OnSlot(slot)) Send(out, own->Id, TCloseLine{TCloseCode::Kicked, "removed by the host"});
+  if (TChannel* own = OnSlot(slot)) Send(out, own->Id, TCloseLine{TCloseCode::Kicked, ReasonKicked});
   FHolders[slot] = {};
   Leave(slot, true, out);
   FScore.Leave(slot);
@@ -309,16 +310,16 @@ void TMatchRoster::Publish(const TScoreChanges& changes, int64_t nowMs, TRosterO
 
 void TMatchRoster::Hello(TChannel& channel, const THelloLine& hello, int64_t nowMs, TRosterOutput& out) {
   if (hello.Version != MatchVersion) {
-    Refuse(channel, TCloseCode::Version, "this server speaks version " + std::to_string(MatchVersion), out);
+    Refuse(channel, TCloseCode::Version, VersionReason(), out);
     return;
   }
-  if (!SlotInRange(hello.Slot)) return Refuse(channel, TCloseCode::Refused, "no such slot", out);
+  if (!SlotInRange(hello.Slot)) return Refuse(channel, TCloseCode::Refused, ReasonNoSuchSlot, out);
   const THolder& holder = FHolders[hello.Slot];
-  if (!holder.Held) return Refuse(channel, TCloseCode::Refused, "nobody holds that slot", out);
+  if (!holder.Held) return Refuse(channel, TCloseCode::Refused, ReasonSlotFree, out);
   // Address and port together: only the program owning the relay connection knows its port.
   if (holder.Address != channel.Address || holder.Port != hello.RelayPort)
-    return Refuse(channel, TCloseCode::Refused, "that slot's relay connection is not yours", out);
-  if (OnSlot(hello.Slot)) return Refuse(channel, TCloseCode::Refused, "that slot already has a channel", out);
+    return Refuse(channel, TCloseCode::Refused, ReasonNotYours, out);
+  if (OnSlot(hello.Slot)) return Refuse(channel, TCloseCode::Refused, ReasonSlotTaken, out);
 
   const int slot = hello.Slot;
   const std::string wanted = NameRefusal(hello.Name) ? DefaultName(slot) : hello.Name;
@@ -339,7 +340,7 @@ void TMatchRoster::Hello(TChannel& channel, const THelloLine& hello, int64_t now
 
 void TMatchRoster::Rename(TChannel& channel, std::string_view wanted, int64_t nowMs, TRosterOutput& out) {
   if (nowMs - channel.LastNameMs < NameChangeMs) {
-    Send(out, channel.Id, TDeniedLine{TDeniedWhat::Name, "one name change in " + std::to_string(NameChangeMs / 1000) + " seconds"});
+    Send(out, channel.Id, TDeniedLine{TDeniedWhat::Name, NameChangeReason()});
     return;
   }
   if (auto refusal = NameRefusal(wanted)) {

@@ -11,6 +11,7 @@
 
 #include "platform/DottedAddress.h"
 #include "protocol/MatchLines.h"
+#include "protocol/MatchReasons.h"
 
 TMatchServer::TMatchServer(TMatchRoster& roster, TMatchServerLimits limits, QObject* parent)
     : QObject(parent), FRoster(roster), FLimits(limits),
@@ -21,7 +22,7 @@ TMatchServer::TMatchServer(TMatchRoster& roster, TMatchServerLimits limits, QObj
 }
 
 TMatchServer::~TMatchServer() {
-  const std::string last = BuildMatchLine(TCloseLine{TCloseCode::Shutdown, "the server is stopping"});
+  const std::string last = BuildMatchLine(TCloseLine{TCloseCode::Shutdown, ReasonStopping});
   for (auto& [id, channel] : FChannels) {
     // One try, behind what already waits; a socket that takes none of it is
     // not waited for.
@@ -105,7 +106,7 @@ void TMatchServer::Read(TChannelId id) {
   }
   if (!overlong) return;
   Log("match overlong line from " + FormatDottedIPv4(it->second.Address));
-  Send(id, BuildMatchLine(TCloseLine{TCloseCode::Overlong, "a line longer than 512 bytes"}));
+  Send(id, BuildMatchLine(TCloseLine{TCloseCode::Overlong, OverlongReason()}));
   CloseGently(id);
   Carry(FRoster.ChannelClosed(id));
 }

@@ -137,6 +137,109 @@ Ctrl-C или SIGTERM: все боты выходят из игры.
         </message>
     </context>
     <context>
+        <name>MatchReason</name>
+        <message>
+            <source>a name needs at least one character</source>
+            <translation>в имени нужен хотя бы один знак</translation>
+        </message>
+        <message>
+            <source>a name has at most 16 characters</source>
+            <translation>в имени не больше 16 знаков</translation>
+        </message>
+        <message>
+            <source>not valid UTF-8</source>
+            <translation>это не UTF-8</translation>
+        </message>
+        <message>
+            <source>control characters are not allowed</source>
+            <translation>управляющие символы недопустимы</translation>
+        </message>
+        <message>
+            <source>invisible characters are not allowed</source>
+            <translation>невидимые символы недопустимы</translation>
+        </message>
+        <message>
+            <source>only the plain space is allowed</source>
+            <translation>из пробелов допустим только обычный</translation>
+        </message>
+        <message>
+            <source>private and non-characters are not allowed</source>
+            <translation>знаки для частного использования и не-знаки недопустимы</translation>
+        </message>
+        <message>
+            <source>a name may not begin or end with a space</source>
+            <translation>имя не может начинаться или кончаться пробелом</translation>
+        </message>
+        <message>
+            <source>a name may not have two spaces in a row</source>
+            <translation>в имени не может быть двух пробелов подряд</translation>
+        </message>
+        <message>
+            <source>a message needs at least one character</source>
+            <translation>в сообщении нужен хотя бы один знак</translation>
+        </message>
+        <message>
+            <source>a message has at most 128 characters</source>
+            <translation>в сообщении не больше 128 знаков</translation>
+        </message>
+        <message>
+            <source>a message has at most 384 bytes</source>
+            <translation>в сообщении не больше 384 байт</translation>
+        </message>
+        <message>
+            <source>a message needs more than spaces</source>
+            <translation>в сообщении нужны не только пробелы</translation>
+        </message>
+        <message>
+            <source>no hello in time</source>
+            <translation>приветствие не пришло вовремя</translation>
+        </message>
+        <message>
+            <source>no such slot</source>
+            <translation>такого слота нет</translation>
+        </message>
+        <message>
+            <source>nobody holds that slot</source>
+            <translation>этот слот никто не занимает</translation>
+        </message>
+        <message>
+            <source>that slot&apos;s relay connection is not yours</source>
+            <translation>соединение этого слота не ваше</translation>
+        </message>
+        <message>
+            <source>that slot already has a channel</source>
+            <translation>у этого слота уже есть канал</translation>
+        </message>
+        <message>
+            <source>removed by the host</source>
+            <translation>удалён хозяином сервера</translation>
+        </message>
+        <message>
+            <source>the server is stopping</source>
+            <translation>сервер останавливается</translation>
+        </message>
+        <message>
+            <source>one message a second</source>
+            <translation>не больше одного сообщения в секунду</translation>
+        </message>
+        <message>
+            <source>more than 20 lines a second</source>
+            <translation>больше 20 строк в секунду</translation>
+        </message>
+        <message>
+            <source>a line longer than 512 bytes</source>
+            <translation>строка длиннее 512 байт</translation>
+        </message>
+        <message>
+            <source>this server speaks version 1</source>
+            <translation>этот сервер говорит на версии 1</translation>
+        </message>
+        <message>
+            <source>one name change in 5 seconds</source>
+            <translation>имя можно менять раз в 5 секунд</translation>
+        </message>
+    </context>
+    <context>
         <name>ServerMain</name>
         <message>
             <source>not answering LAN searches: cannot bind UDP port %1: %2</source>

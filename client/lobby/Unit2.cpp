@@ -17,6 +17,7 @@
 #include "client/input/KeyFile.h"
 #include "client/lobby/ControlsPage.h"
 #include "client/match/NameChoice.h"
+#include "client/match/Reasons.h"
 #include "client/net/ClientConnection.h"
 #include "protocol/MatchText.h"
 #include "platform/Cp1251.h"
@@ -256,7 +257,7 @@ void TForm2::ButtonControlsClick() {
 void TForm2::Button6Click() {
   const std::string name = EditName->text().toStdString();
   if (const auto refusal = NameRefusal(name); refusal && !name.empty()) {
-    const QString why = QString::fromUtf8(refusal->data(), qsizetype(refusal->size()));
+    const QString why = QString::fromStdString(ShownReason(std::string(*refusal)));
     FReporter.ShowMessage(tr("Это имя не подходит: %1").arg(why).toStdString());
     EditName->setFocus();
     return;
