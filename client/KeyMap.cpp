@@ -1,5 +1,6 @@
 #include "client/KeyMap.h"
 
+#include <QCoreApplication>
 #include <QKeySequence>
 #include <Qt>
 
@@ -24,9 +25,6 @@ int BindingKeyOf(int qtKey) {
 
 std::optional<TAction> ActionOfKey(int qtKey, const TKeyBindings& keys) { return keys.ActionOf(BindingKeyOf(qtKey)); }
 
-std::optional<uint16_t> VirtualKeyOf(int qtKey, const TKeyBindings& keys) {
-  const std::optional<TAction> action = ActionOfKey(qtKey, keys);
-  return action ? RulesKeyOf(*action) : std::nullopt;
+QString KeyName(int key) {
+  return key > 0 ? QKeySequence(key).toString(QKeySequence::NativeText) : QCoreApplication::translate("KeyMap", "нет");
 }
-
-QString KeyName(int key) { return QKeySequence(key).toString(QKeySequence::NativeText); }

@@ -4,7 +4,6 @@
 // meaning to the rules.
 #include <QString>
 
-#include <cstdint>
 #include <optional>
 
 #include "client/input/KeyBindings.h"
@@ -20,9 +19,6 @@ int BindingKeyOf(int qtKey);
 // The action the key does under the bindings.
 std::optional<TAction> ActionOfKey(int qtKey, const TKeyBindings& keys);
 
-// The virtual key the rules get for a pressed key: the bound action's, none
-// for buying (a character) and for a key no action has.
-std::optional<uint16_t> VirtualKeyOf(int qtKey, const TKeyBindings& keys);
-
-// The key's name as the player reads it ("Left", "Space", "B").
+// The key's name as the player reads it ("Left", "Space", "B"); "нет" for
+// none (0).
 QString KeyName(int key);

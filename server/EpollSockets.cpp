@@ -68,9 +68,7 @@ bool TEpollListener::Listen(quint16 port, QString* error) {
   }
   auto fail = [&](const QString& reason) {
     if (error) *error = reason;
-    if (FListenFd >= 0) close(FListenFd);
-    if (FEpollFd >= 0) close(FEpollFd);
-    FListenFd = FEpollFd = -1;
+    Unlisten();
     return false;
   };
   FListenFd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);

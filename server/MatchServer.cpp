@@ -26,10 +26,7 @@ TMatchServer::~TMatchServer() {
   for (auto& [id, channel] : FChannels) {
     // One try, behind what already waits; a socket that takes none of it is
     // not waited for.
-    if (!channel.Closing && !channel.Failed && channel.Unsent.Add(last)) {
-      const std::string_view bytes = channel.Unsent.Pending();
-      send(channel.Fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-    }
+    if (!channel.Closing && !channel.Failed && channel.Unsent.Add(last)) SendWaiting(channel.Fd, channel.Unsent);
     close(channel.Fd);
   }
 }
@@ -206,10 +203,7 @@ void TMatchServer::Send(TChannelId id, std::string_view line, bool now) {
     Fail(id, channel);
     return;
   }
-  if (now && !channel.Due) {
-    channel.Due = true;
-    ++FDueCount;
-  }
+  if (now) MakeDue(channel);
   if (channel.Queued) return;
   channel.Queued = true;
   FQueued.push_back(id);
@@ -234,6 +228,12 @@ void TMatchServer::SendQueued(bool all) {
     if (!Offer(id, it->second)) PeerClosed(id);
   }
   FQueued = std::move(waiting);
+}
+
+void TMatchServer::MakeDue(TChannel& channel) {
+  if (channel.Due) return;
+  channel.Due = true;
+  ++FDueCount;
 }
 
 void TMatchServer::NotDue(TChannel& channel) {
@@ -263,10 +263,7 @@ void TMatchServer::CloseGently(TChannelId id) {
   if (it == FChannels.end() || it->second.Closing) return;
   it->second.Closing = true;
   it->second.ClosingSinceMs = NowMs();
-  if (!it->second.Due) {  // its last lines leave at once
-    it->second.Due = true;
-    ++FDueCount;
-  }
+  MakeDue(it->second);  // its last lines leave at once
   // The sending side closes once the outbox is out (Offer), so the peer
   // reads a FIN after the last line; its own FIN, or CloseWaitMs, ends it.
   if (it->second.Unsent.Empty()) shutdown(it->second.Fd, SHUT_WR);

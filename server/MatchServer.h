@@ -9,8 +9,9 @@
 // the next tick and leave together in one send(): a send a tick at most, not
 // one per line, at the price of up to TickMs for the reader. Pings and pongs,
 // which the other end times, the welcome and a closing channel's last lines
-// leave at the end of the wake-up, with whatever waited before them. Write notifications come only while a channel has
-// bytes the kernel would not take. Every buffer is bounded.
+// leave at the end of the wake-up, with whatever waited before them. Write
+// notifications come only while a channel has bytes the kernel would not
+// take. Every buffer is bounded.
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
@@ -105,7 +106,8 @@ private:
   // side of a closing channel once it is empty; false when the peer is gone.
   bool Offer(TChannelId id, TChannel& channel);
   void Fail(TChannelId id, TChannel& channel);
-  void NotDue(TChannel& channel);  // keeps FDueCount
+  void MakeDue(TChannel& channel);  // these two keep FDueCount
+  void NotDue(TChannel& channel);
   // The last line has been queued: let it leave, then close.
   void CloseGently(TChannelId id);
   // A closing channel's last bytes have all been acknowledged.

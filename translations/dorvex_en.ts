@@ -9,6 +9,13 @@
         </message>
     </context>
     <context>
+        <name>KeyMap</name>
+        <message>
+            <source>нет</source>
+            <translation>none</translation>
+        </message>
+    </context>
+    <context>
         <name>LobbyView</name>
         <message>
             <source>Сервер найден нажмите OK</source>
@@ -223,10 +230,6 @@
             <translation>This key cannot be assigned.</translation>
         </message>
         <message>
-            <source>нет</source>
-            <translation>none</translation>
-        </message>
-        <message>
             <source>Геймпад: крестовина и левый стик — бег и лестницы, A — прыжок, правый курок — огонь, X — патроны.</source>
             <translation>Game pad: d-pad and left stick run and climb, A jumps, the right trigger fires, X buys ammunition.</translation>
         </message>
@@ -256,10 +259,6 @@
         <message>
             <source>влево</source>
             <translation>left</translation>
-        </message>
-        <message>
-            <source>нет</source>
-            <translation>none</translation>
         </message>
         <message>
             <source>Для стрельбы: "%1".</source>

@@ -13,12 +13,6 @@
 #include "client/KeyMap.h"
 #include "client/input/KeyFile.h"
 
-namespace {
-
-QString ShownKey(int key) { return key > 0 ? KeyName(key) : TControlsPage::tr("нет"); }
-
-}  // namespace
-
 TControlsPage::TControlsPage(TKeyBindings& keys, std::filesystem::path file, std::filesystem::path configDir,
                              QWidget* parent)
     : QDialog(parent), FKeys(keys), FEdited(keys), FFile(std::move(file)), FConfigDir(std::move(configDir)) {
@@ -88,7 +82,7 @@ QString TControlsPage::ActionName(TAction action) {
 void TControlsPage::ShowKeys() {
   for (const TAction action : AllActions) {
     QPushButton* button = FKeyButtons[ActionIndex(action)];
-    button->setText(FWaiting == action ? tr("Нажмите клавишу…") : ShownKey(FEdited.KeyOf(action)));
+    button->setText(FWaiting == action ? tr("Нажмите клавишу…") : KeyName(FEdited.KeyOf(action)));
   }
 }
 
@@ -114,7 +108,7 @@ void TControlsPage::TakeKey(int qtKey) {
   const std::optional<TRebindRefusal> refusal = FEdited.Rebind(action, key);
   StopWaiting();
   if (!refusal) {
-    FStatus->setText(tr("«%1»: %2.").arg(ActionName(action), ShownKey(FEdited.KeyOf(action))));
+    FStatus->setText(tr("«%1»: %2.").arg(ActionName(action), KeyName(FEdited.KeyOf(action))));
     return;
   }
   switch (refusal->Kind) {

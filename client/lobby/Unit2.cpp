@@ -45,20 +45,19 @@ const char* const HelpLines[] = {
 };
 
 // The help's word for an action's key: a default key as the help always
-// named it, another by its name.
+// named it, another (or none) by its name.
 QString KeyHelpWord(const TKeyBindings& keys, TAction action) {
   const int key = keys.KeyOf(action);
-  if (key <= 0) return TForm2::tr("нет");
   if (key != keys.Defaults()[ActionIndex(action)]) return KeyName(key);
   switch (action) {
-  case TAction::Up: return TForm2::tr("вверх");
-  case TAction::Down: return TForm2::tr("вниз");
-  case TAction::Right: return TForm2::tr("вправо");
-  case TAction::Left: return TForm2::tr("влево");
-  case TAction::Fire: return "Enter";
-  case TAction::Jump: return "Space";
-  case TAction::Buy: return "B";
-  case TAction::Leave: break;
+    case TAction::Up: return TForm2::tr("вверх");
+    case TAction::Down: return TForm2::tr("вниз");
+    case TAction::Right: return TForm2::tr("вправо");
+    case TAction::Left: return TForm2::tr("влево");
+    case TAction::Fire: return "Enter";
+    case TAction::Jump: return "Space";
+    case TAction::Buy: return "B";
+    case TAction::Leave: break;
   }
   return KeyName(key);
 }

@@ -102,7 +102,8 @@ private slots:
                                         {Qt::Key_Space, 32},  {Qt::Key_Left, 37},   {Qt::Key_Up, 38},
                                         {Qt::Key_Right, 39},  {Qt::Key_Down, 40},   {Qt::Key_A, -1}};
     for (const auto& [qt, vk] : keys) {
-      const auto code = VirtualKeyOf(qt, DefaultKeyBindings());
+      const auto action = ActionOfKey(qt, DefaultKeyBindings());
+      const auto code = action ? RulesKeyOf(*action) : std::nullopt;
       QCOMPARE(code ? int(*code) : -1, vk);
     }
   }
