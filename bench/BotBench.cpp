@@ -33,9 +33,9 @@ class TTimedBrain : public TKeySource {
 public:
   explicit TTimedBrain(int skill) : FBrain(skill) {}
   void MapLoaded(std::shared_ptr<const TMapNav> nav) override { FBrain.MapLoaded(std::move(nav)); }
-  TBotKeys Think(const TWorld& world) override {
+  TPlayerInput Think(const TWorld& world) override {
     const auto start = std::chrono::steady_clock::now();
-    const TBotKeys keys = FBrain.Think(world);
+    const TPlayerInput keys = FBrain.Think(world);
     FSpent += std::chrono::steady_clock::now() - start;
     ++FCalls;
     return keys;

@@ -74,7 +74,7 @@ void BM_RenderMotion(benchmark::State& state) {
   for (int r = 0; r < MapRows; ++r)
     for (int c = 0; c < MapColumns; ++c)
       if ((7 * r + 3 * c) % 5 != 0) world->FPassable.FillSquare(r * CellSize, c * CellSize, CellSize, 1);
-  world->FKeyRight = 1;
+  world->FHeld.Right = 1;
   TFrameMotion motion;
   motion.TickDone(*world);
   for (auto _ : state) {

@@ -17,6 +17,7 @@ void LoadSound(TGameSound& sound) {
 
 // Ten players' shots and hits, as one tick and its state lines bring them.
 void FillEvents(TEventList& events) {
+  events.StartTick();
   for (uint8_t slot = 1; slot <= 10; ++slot) {
     events.Add({TEventKind::Shot, slot, slot * 70, 300});
     events.Add({TEventKind::Hit, uint8_t(11 - slot), slot * 70, 330});

@@ -59,8 +59,8 @@ void BM_GameTick(benchmark::State& state) {
   auto world = OpenWorld();
   Populate(*world, static_cast<int>(state.range(0)));
   world->Players[1] = TPlayerState{0, 540, DirRight, 0, 0, 0, 100};
-  world->FKeyRight = 1;
-  world->FKeyFire = 1;
+  world->FHeld.Right = 1;
+  world->FHeld.Fire = 1;
   const auto saved = world->Bullets;
   const TPlayerState me = world->Players[1];
   for (auto _ : state) {
@@ -68,9 +68,8 @@ void BM_GameTick(benchmark::State& state) {
     world->Bullets = saved;
     world->Players[1] = me;
     world->FAmmo = 100;
-    world->FEvents.Clear();  // as the window takes them after each tick
     state.ResumeTiming();
-    TStateLine line = GameTick(*world);
+    TStateLine line = GameTick(*world, world->FHeld);
     benchmark::DoNotOptimize(line);
   }
   state.SetLabel(std::to_string(state.range(0)) + " in flight");
@@ -99,7 +98,7 @@ void BM_PlayerMove(benchmark::State& state) {
 BENCHMARK(BM_PlayerMove)->Unit(benchmark::kNanosecond);
 
 // What noting events adds to a tick at most: a shot and a hit for each of
-// the ten players in one tick, then the window taking them.
+// the ten players in one tick, then the next tick's list.
 void BM_NoteEvents(benchmark::State& state) {
   TEventList events;
   for (auto _ : state) {
@@ -108,7 +107,7 @@ void BM_NoteEvents(benchmark::State& state) {
       events.Add({TEventKind::Hit, uint8_t(MaxSlot + 1 - slot), slot * 70, 330});
     }
     benchmark::DoNotOptimize(&events);
-    events.Clear();
+    events.StartTick();
   }
   state.SetLabel("20 events");
 }

@@ -6,7 +6,6 @@
 
 #include "client/ClientUnit1.h"
 #include "client/lobby/Unit2.h"
-#include "world/Keyboard.h"
 
 TAutoJoin AutoJoinWanted() {
   const QString mode = qEnvironmentVariable("DORVEX_AUTOJOIN");
@@ -40,13 +39,17 @@ void AutoJoinLobby(TForm2& lobby) {
 }
 
 void AutoPlay(TForm1& form) {
-  form.FormKeyDown(VkEnter);
-  form.FormKeyDown(VkRight);
+  TGameSession& game = form.Game();
+  const auto hold = [&game](TAction action, bool down) {
+    game.TakeInput(WithAction(game.Client().Held(), action, down));
+  };
+  hold(TAction::Fire, true);
+  hold(TAction::Right, true);
   auto* turn = new QTimer(&form);
-  QObject::connect(turn, &QTimer::timeout, &form, [&form, right = true]() mutable {
-    form.FormKeyUp(right ? VkRight : VkLeft);
+  QObject::connect(turn, &QTimer::timeout, &form, [hold, right = true]() mutable {
+    hold(right ? TAction::Right : TAction::Left, false);
     right = !right;
-    form.FormKeyDown(right ? VkRight : VkLeft);
+    hold(right ? TAction::Right : TAction::Left, true);
   });
   turn->start(2000);
 }

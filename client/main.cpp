@@ -29,9 +29,9 @@ int main(int argc, char** argv) {
   TForm1 form(reporter, title1, options);
   reporter.SetParent(&form);
   if (const TAutoJoin autoJoin = AutoJoinWanted(); autoJoin != TAutoJoin::Off) {
-    form.FShowLobby = [&form, autoJoin](TForm2& lobby) {
+    form.Game().FShowLobby = [&form, autoJoin](TForm2& lobby) {
       AutoJoinLobby(lobby);
-      const bool playing = form.FSession.FGameRunning == 1;
+      const bool playing = form.Game().Playing();
       if (playing && autoJoin == TAutoJoin::Play) AutoPlay(form);
       std::printf("autojoin %s\n", playing ? "playing" : "failed");
       std::fflush(stdout);

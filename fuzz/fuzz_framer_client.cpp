@@ -1,5 +1,5 @@
 // The client's side of the wire: whatever a server sends, cut anywhere, goes
-// through the client framer into the world, as the game window does it.
+// through the client framer into the client core, as the game window does it.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "FuzzCheck.h"
-#include "client/net/LobbyView.h"
+#include "client/net/ServerFound.h"
+#include "gameclient/GameClient.h"
 #include "world/Bullets.h"
 #include "platform/FileNames.h"
 #include "protocol/Framer.h"
@@ -28,33 +29,27 @@ bool IsUtf8(std::string_view s) {
   return true;
 }
 
-// The lobby hands these straight to Qt widgets.
-class TCheckingLobby : public TLobbyView {
-public:
-  void ServerFound(const std::string& status, const std::vector<std::string>& lines) override {
-    FUZZ_CHECK(IsUtf8(status));
-    for (const std::string& line : lines) FUZZ_CHECK(IsUtf8(line));
-  }
-};
-
-// One world for the whole run, like the game's: state carries over between inputs.
-TWorld& World() {
-  static TWorld* world = [] {
-    auto* w = new TWorld;
-    w->FTeam = TeamCounterTerrorists;
-    w->FPassable.FillSquare(0, 0, TGrid::Columns, 1);  // bullets fly everywhere
-    return w;
+// One client for the whole run, like the game's: state carries over between inputs.
+TGameClient& Client() {
+  static TClientLink link;  // sends nowhere
+  static TGameClient* client = [] {
+    auto* c = new TGameClient(TGameClientSetup{}, link);
+    c->ChooseTeam(TeamCounterTerrorists);
+    c->World().FPassable.FillSquare(0, 0, TGrid::Columns, 1);  // bullets fly everywhere
+    return c;
   }();
-  return *world;
+  return *client;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider in(data, size);
-  TWorld& world = World();
+  TGameClient& client = Client();
+  TWorld& world = client.World();
   TFramer framer(TFramerRole::Client);
-  TCheckingLobby lobby;
+  // Each input a connection of its own: a client not yet playing takes its handshake.
+  client.Connecting();
 
   while (in.remaining_bytes() > 0) {
     const std::string chunk = in.ConsumeBytesAsString(in.ConsumeIntegralInRange<size_t>(0, 300));
@@ -64,9 +59,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (handshake) {
         if (const auto h = ParseHandshake(m)) FUZZ_CHECK(h->Slot >= 0 && h->Slot <= MaxSlot);
       }
-      const TServerMessageResult result = HandleServerMessage(world, m, &lobby);
+      const TReceived received = client.Receive(m);
       const auto parsed = handshake ? ParseHandshake(m) : std::nullopt;
-      FUZZ_CHECK((result == TServerMessageResult::Overloaded) == (parsed && parsed->Slot == 0));
+      if (received == TReceived::Refused) FUZZ_CHECK(parsed && parsed->Slot == 0);
+      if (received == TReceived::Handshake) {
+        FUZZ_CHECK(parsed && parsed->Slot > 0);
+        // The lobby hands these straight to Qt widgets.
+        const TServerFound found = ServerFoundTexts(*client.Handshake());
+        FUZZ_CHECK(IsUtf8(found.Status));
+        for (const std::string& line : found.Lines) FUZZ_CHECK(IsUtf8(line));
+      }
 
       FUZZ_CHECK(world.FMySlot <= MaxSlot);
       FUZZ_CHECK(world.FMapName.empty() || IsBareFileName(world.FMapName));

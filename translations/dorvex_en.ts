@@ -47,38 +47,6 @@
     <context>
         <name>TForm1</name>
         <message>
-            <source>На этом сервере нет имён и счёта</source>
-            <translation>This server has no names or scores</translation>
-        </message>
-        <message>
-            <source>Связь для имён и счёта потеряна</source>
-            <translation>Lost the link for names and scores</translation>
-        </message>
-        <message>
-            <source>Имя не изменено: %1</source>
-            <translation>Name not changed: %1</translation>
-        </message>
-        <message>
-            <source>Сообщение не отправлено: %1</source>
-            <translation>Message not sent: %1</translation>
-        </message>
-        <message>
-            <source>Хозяин сервера удалил вас из игры: %1</source>
-            <translation>The host removed you from the game: %1</translation>
-        </message>
-        <message>
-            <source>Сервер закрывается: %1</source>
-            <translation>The server is closing: %1</translation>
-        </message>
-        <message>
-            <source>Сервер закрыл имена и счёт: %1</source>
-            <translation>The server closed names and scores: %1</translation>
-        </message>
-        <message>
-            <source>Связь с сервером потеряна</source>
-            <translation>Lost the connection to the server</translation>
-        </message>
-        <message>
             <source>Игра</source>
             <translation>Game</translation>
         </message>
@@ -141,6 +109,41 @@
         <message>
             <source>, раунд окончен</source>
             <translation>, round over</translation>
+        </message>
+    </context>
+    <context>
+        <name>TGameSession</name>
+        <message>
+            <source>На этом сервере нет имён и счёта</source>
+            <translation>This server has no names or scores</translation>
+        </message>
+        <message>
+            <source>Связь для имён и счёта потеряна</source>
+            <translation>Lost the link for names and scores</translation>
+        </message>
+        <message>
+            <source>Имя не изменено: %1</source>
+            <translation>Name not changed: %1</translation>
+        </message>
+        <message>
+            <source>Сообщение не отправлено: %1</source>
+            <translation>Message not sent: %1</translation>
+        </message>
+        <message>
+            <source>Хозяин сервера удалил вас из игры: %1</source>
+            <translation>The host removed you from the game: %1</translation>
+        </message>
+        <message>
+            <source>Сервер закрывается: %1</source>
+            <translation>The server is closing: %1</translation>
+        </message>
+        <message>
+            <source>Сервер закрыл имена и счёт: %1</source>
+            <translation>The server closed names and scores: %1</translation>
+        </message>
+        <message>
+            <source>Связь с сервером потеряна</source>
+            <translation>Lost the connection to the server</translation>
         </message>
     </context>
     <context>

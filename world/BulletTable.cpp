@@ -1,6 +1,5 @@
 #include "world/BulletTable.h"
 
-#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -8,60 +7,14 @@ namespace {
 // Positions may come from other clients' state lines: wrap rather than overflow.
 int32_t Wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
 
-// The hit boxes of the live players, in slot order, and the box around them
-// all, so that most bullets are turned away by one test.
-struct TTargets {
-  struct TBox {
-    int64_t Left, Top, Right, Bottom;  // inclusive
-    int Slot;
-  };
-  TBox Boxes[MaxSlot];
-  int Count = 0;
-  int64_t Left = INT64_MAX, Top = INT64_MAX, Right = INT64_MIN, Bottom = INT64_MIN;
-
-  TTargets(const TPlayerTable& players, const TSlotMask& allowed) {
-    for (int j = 1; j <= MaxSlot; ++j) {
-      const TPlayerState& p = players[j];
-      if (p.Health == 0 || !allowed[j]) continue;
-      const TBox box{p.X, p.Y, int64_t{p.X} + HitBoxWidth, int64_t{p.Y} + HitBoxHeight, j};
-      Boxes[Count++] = box;
-      Left = std::min(Left, box.Left);
-      Top = std::min(Top, box.Top);
-      Right = std::max(Right, box.Right);
-      Bottom = std::max(Bottom, box.Bottom);
-    }
-  }
-
-  // The lowest live slot whose box holds the point, or 0.
-  int Find(int64_t x, int64_t y) const {
-    if (x < Left || x > Right || y < Top || y > Bottom) return 0;
-    for (int k = 0; k < Count; ++k) {
-      const TBox& b = Boxes[k];
-      if (b.Left <= x && x <= b.Right && b.Top <= y && y <= b.Bottom) return b.Slot;
-    }
-    return 0;
-  }
-
-  // A player who died in this pass is skipped by the bullets after.
-  void Remove(int slot) {
-    int k = 0;
-    while (k < Count && Boxes[k].Slot != slot) ++k;
-    for (; k + 1 < Count; ++k) Boxes[k] = Boxes[k + 1];
-    if (Count > 0) --Count;
-  }
-};
-
 }  // namespace
 
 std::optional<TPoint> BulletStart(int32_t x, int32_t y, uint8_t dir, int32_t spread) {
-  const int64_t x64 = x, y64 = y;
-  switch (dir) {
-    case DirDown: return TPoint{Wrap(x64 + 20 + spread), Wrap(y64 + 72)};
-    case DirUp: return TPoint{Wrap(x64 + 40 + spread), Wrap(y64 - 12)};
-    case DirRight: return TPoint{Wrap(x64 + 72), Wrap(y64 + 20 + spread)};
-    case DirLeft: return TPoint{Wrap(x64 - 12), Wrap(y64 + 20 + spread)};
-    default: return std::nullopt;
-  }
+  const TDirection* d = DirectionOf(dir);
+  if (!d) return std::nullopt;
+  // The spread goes across the line of flight.
+  const int64_t acrossX = d->Dx == 0 ? spread : 0, acrossY = d->Dy == 0 ? spread : 0;
+  return TPoint{Wrap(int64_t{x} + d->ShotX + acrossX), Wrap(int64_t{y} + d->ShotY + acrossY)};
 }
 
 bool TBulletTable::Create(TPoint start, uint8_t team, uint8_t dir, uint8_t owner) {
@@ -80,13 +33,13 @@ bool TBulletTable::Create(TPoint start, uint8_t team, uint8_t dir, uint8_t owner
 }
 
 int TBulletTable::HitPass(TPlayerTable& players, const TSlotMask& allowed, uint8_t scorer, TEventList* events) {
-  TTargets targets(players, allowed);
+  THitBoxes boxes(players, allowed);
   int scored = 0;
-  if (targets.Count == 0) return scored;
+  if (boxes.Empty()) return scored;
   for (int i = 1; i <= MaxBulletSlot; ++i) {
     TBullet& b = FSlots[i];
     if (b.Free) continue;
-    const int slot = targets.Find(b.X, b.Y);
+    const int slot = boxes.Find(b.X, b.Y);
     if (slot == 0) continue;
     TPlayerState& p = players[slot];
     p.Health = p.Health > HitDamage ? static_cast<uint8_t>(p.Health - HitDamage) : 0;
@@ -94,8 +47,8 @@ int TBulletTable::HitPass(TPlayerTable& players, const TSlotMask& allowed, uint8
     if (b.Owner == scorer) ++scored;
     if (events) events->Add({TEventKind::Hit, static_cast<uint8_t>(slot), b.X, b.Y, b.Owner});
     if (p.Health == 0) {
-      targets.Remove(slot);
-      if (targets.Count == 0) return scored;
+      boxes.Remove(slot);
+      if (boxes.Empty()) return scored;
     }
   }
   return scored;

@@ -8,6 +8,7 @@
 #include "world/Events.h"
 #include "world/Geometry.h"
 #include "world/Grid.h"
+#include "world/HitBoxes.h"
 #include "world/PlayerState.h"
 #include "protocol/Limits.h"
 
@@ -23,15 +24,9 @@ struct TBullet {
   uint8_t Owner = 0;   // shooter's slot; decides who earns money
 };
 
-using TPlayerTable = std::array<TPlayerState, MaxSlot + 1>;
-// One flag per slot 0..MaxSlot.
-using TSlotMask = std::array<bool, MaxSlot + 1>;
-
 // A bullet's flight and what it does to the player it hits.
 constexpr int FlightStep = 20;     // pixels per tick
 constexpr int HitDamage = 5;       // health per hit
-constexpr int HitBoxWidth = 60;    // px..px+60 inclusive: 61 columns
-constexpr int HitBoxHeight = 50;   // py..py+50 inclusive: the top 51 rows
 
 // A shot's spread across its line of flight is a - b, with a drawn from
 // 0..SpreadDrawA-1 and b from 0..SpreadDrawB-1: MinSpread..MaxSpread, each
@@ -40,11 +35,6 @@ constexpr int SpreadDrawA = 5;
 constexpr int SpreadDrawB = 10;
 constexpr int32_t MinSpread = 1 - SpreadDrawB;  // -9
 constexpr int32_t MaxSpread = SpreadDrawA - 1;  // 4
-
-// Whether player p's hit box holds the point (x, y).
-inline bool InHitBox(const TPlayerState& p, int64_t x, int64_t y) {
-  return p.X <= x && x <= int64_t{p.X} + HitBoxWidth && p.Y <= y && y <= int64_t{p.Y} + HitBoxHeight;
-}
 
 // Whether a bullet at (x, y) is on the screen, its edge rows and columns
 // left out; anywhere else it is freed.
@@ -57,14 +47,9 @@ inline bool InLiveArea(int64_t x, int64_t y) { return x > 0 && x < ScreenWidth &
 // Inline: the bullet pass runs it for every bullet in flight, every tick.
 inline std::optional<TPoint> FlightStepFrom(TPoint at, uint16_t dir, const TGrid& passable) {
   if (!InLiveArea(at.X, at.Y) || passable.At(at.Y, at.X) != 1) return std::nullopt;
-  TPoint next = at;
-  switch (dir) {
-    case DirDown: next.Y += FlightStep; break;
-    case DirUp: next.Y -= FlightStep; break;
-    case DirRight: next.X += FlightStep; break;
-    case DirLeft: next.X -= FlightStep; break;
-    default: return std::nullopt;
-  }
+  const TDirection* d = DirectionOf(dir);
+  if (!d) return std::nullopt;
+  const TPoint next{at.X + FlightStep * d->Dx, at.Y + FlightStep * d->Dy};
   if (passable.At(next.Y, next.X) != 1) return std::nullopt;
   return next;
 }

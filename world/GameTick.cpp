@@ -1,6 +1,7 @@
 #include "world/GameTick.h"
 
 #include "world/Bullets.h"
+#include "world/Round.h"
 
 TMoveState LocalMoveState(const TWorld& world) {
   const TPlayerState& me = world.LocalPlayer();
@@ -25,7 +26,7 @@ void StoreLocalMoveState(TWorld& world, const TMoveState& s) {
 // Enter held toggles the walking frame; while ammunition lasts it fires from
 // where the player stands at the start of the tick.
 void Shoot(TWorld& world, TMoveState& s) {
-  if (!world.FKeyFire) return;
+  if (!world.FHeld.Fire) return;
   s.Step = Toggle(s.Step);
   if (world.FAmmo == 0) {
     world.FEvents.Add({TEventKind::DryFire, world.FMySlot, s.X, s.Y});
@@ -39,10 +40,13 @@ void Shoot(TWorld& world, TMoveState& s) {
 }  // namespace
 
 TMoveCommand HeldKeys(const TWorld& world) {
-  return TMoveCommand{world.FKeyUp, world.FKeyDown, world.FKeyRight, world.FKeyLeft, 0};
+  const TPlayerInput& held = world.FHeld;
+  return TMoveCommand{held.Up, held.Down, held.Right, held.Left, 0};
 }
 
-TStateLine GameTick(TWorld& world) {
+TStateLine GameTick(TWorld& world, const TPlayerInput& input) {
+  world.FEvents.StartTick();
+  TakeInput(world, input);
   ++world.FTick;
   world.FBulletFrame = Toggle(world.FBulletFrame);
   PoletPuli(world);
@@ -55,4 +59,9 @@ TStateLine GameTick(TWorld& world) {
   StoreLocalMoveState(world, s);
 
   return TStateLine{world.FMySlot, s.X, s.Y, s.Dir, s.Step, world.FTeam, s.Firing, health};
+}
+
+void HalfSecondTick(TWorld& world) {
+  world.FTileFrame = Toggle(world.FTileFrame);
+  if (world.LocalPlayer().Health == 0) BackAtBase(world);
 }

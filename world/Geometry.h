@@ -25,3 +25,24 @@ struct TPoint {
   int32_t Y = 0;
   bool operator==(const TPoint&) const = default;
 };
+
+// What a direction means to whatever moves or fires along it.
+struct TDirection {
+  int32_t Dx = 0, Dy = 0;          // one pixel along it; y grows downwards
+  int32_t ShotX = 0, ShotY = 0;    // a shot's start from the sprite's corner, before spread
+};
+
+// A shot starts 12 pixels beyond the sprite's edge.
+inline constexpr TDirection Directions[] = {
+    {},                   // DirNone: not a direction
+    {0, 1, 20, 72},       // DirDown
+    {0, -1, 40, -12},     // DirUp
+    {1, 0, 72, 20},       // DirRight
+    {-1, 0, -12, 20},     // DirLeft
+};
+
+// Direction dir, DirDown..DirLeft; null for anything else. Wide enough for a
+// bullet's 16-bit direction, which must not wrap onto a real one.
+constexpr const TDirection* DirectionOf(uint32_t dir) {
+  return dir >= DirDown && dir <= DirLeft ? &Directions[dir] : nullptr;
+}

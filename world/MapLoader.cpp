@@ -71,6 +71,12 @@ void LoadMap(TWorld& world, const TLineList& lines, TMapPicture* picture) {
   if (picture) picture->Finish();
 }
 
+void DrawTerrain(const TWorld& world, TMapPicture& picture) {
+  for (int r = 1; r <= MapRows; ++r)
+    for (int c = 1; c <= MapColumns; ++c) picture.DrawTile(r, c, world.FMapText[r][c] - '0');
+  picture.Finish();
+}
+
 std::optional<std::filesystem::path> AnnouncedMapFile(const std::string& mapName,
                                                       const std::filesystem::path& dataDir) {
   if (mapName.empty()) return std::nullopt;

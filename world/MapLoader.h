@@ -29,6 +29,10 @@ public:
 void LoadMap(TWorld& world, const std::filesystem::path& path, TMapPicture* picture = nullptr);
 void LoadMap(TWorld& world, const TLineList& lines, TMapPicture* picture = nullptr);
 
+// The loaded map's terrain drawn again, as LoadMap draws it: every tile row
+// by row, then Finish. For a map taken whole after it loaded apart.
+void DrawTerrain(const TWorld& world, TMapPicture& picture);
+
 // The file of the map the server announced (TWorld::FMapName) in dataDir's
 // maps/. None when no name was announced or no such file is there.
 std::optional<std::filesystem::path> AnnouncedMapFile(const std::string& mapName,

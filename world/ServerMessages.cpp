@@ -11,9 +11,7 @@ uint8_t Low8(int32_t v) { return static_cast<uint8_t>(static_cast<uint32_t>(v));
 
 }  // namespace
 
-TServerMessageResult ApplyHandshake(TWorld& world, const THandshake& handshake) {
-  if (handshake.Slot == 0) return TServerMessageResult::Overloaded;
-
+void ApplyHandshake(TWorld& world, const THandshake& handshake) {
   const int n = handshake.Slot;
   // The name is joined to our maps folder later: a hostile server must not
   // be able to point it anywhere else.
@@ -32,7 +30,6 @@ TServerMessageResult ApplyHandshake(TWorld& world, const THandshake& handshake) 
   world.FAmmo = FullAmmo;
   // From the next tick on, the tick moves and reports this record.
   world.FMySlot = static_cast<uint8_t>(n);
-  return TServerMessageResult::Applied;
 }
 
 void ApplyStateLine(TWorld& world, const TStateLine& line) {
@@ -46,13 +43,4 @@ void ApplyStateLine(TWorld& world, const TStateLine& line) {
   p.Health = Low8(line.Health);
   HeardFrom(world, line.Slot);
   if (p.Firing == 1) CreateBullet(world, p.X, p.Y, p.Team, p.Dir, static_cast<uint8_t>(line.Slot));
-}
-
-TServerMessageResult ApplyServerMessage(TWorld& world, std::string_view message) {
-  if (KindOfServerMessage(message) == TMessageKind::Handshake) {
-    if (const auto handshake = ParseHandshake(message)) return ApplyHandshake(world, *handshake);
-    return TServerMessageResult::Applied;
-  }
-  if (const auto line = ParseStateLine(message)) ApplyStateLine(world, *line);
-  return TServerMessageResult::Applied;
 }

@@ -12,6 +12,7 @@
 #include "world/Geometry.h"
 #include "world/Grid.h"
 #include "world/MapView.h"
+#include "world/PlayerInput.h"
 #include "world/PlayerState.h"
 #include "world/SpreadRandom.h"
 #include "world/Teams.h"
@@ -34,7 +35,7 @@ struct TWorld {
   uint8_t FTileFrame = 0;    // map objects' animation frame, 0/1
   uint8_t FBulletFrame = 0;  // bullets' animation frame, 0/1
   uint8_t FMySlot = 0;       // own slot 0..10, 0 before the handshake; always a valid index into Players
-  uint8_t FKeyUp = 0, FKeyDown = 0, FKeyRight = 0, FKeyLeft = 0, FKeyFire = 0;
+  TPlayerInput FHeld;     // the arrows and fire held now (TakeInput); never a press
   uint8_t FJumping = 0;   // a jump is in progress
   uint8_t FFalling = 0;   // the local player fell during this tick
   uint8_t FJumpStep = 0;  // ticks into the jump, 0..4
@@ -44,7 +45,7 @@ struct TWorld {
   TBulletTable Bullets;
 
   TSpreadRandom FSpread;  // starts from the same state on every run
-  TEventList FEvents;     // what happened since the window last took them (Events.h)
+  TEventList FEvents;     // what happened in this tick so far (Events.h)
 
   // The world's own clock, in game ticks run so far, and the tick at which
   // each slot's last state line arrived (-1: never). A player gone silent is

@@ -66,12 +66,12 @@ void TBotBrain::MapLoaded(std::shared_ptr<const TMapNav> nav) {
   FGoal = nullptr;
 }
 
-TBotKeys TBotBrain::Think(const TWorld& world) {
+TPlayerInput TBotBrain::Think(const TWorld& world) {
   ++FTick;
   FAim = TBotAim::Idle;
   FGoalTicks = Unreachable;
   FGoal = nullptr;
-  TBotKeys keys;
+  TPlayerInput keys;
   const int slot = world.FMySlot;
   if (!FNav || slot == 0) return keys;
   const TPlayerState& me = world.LocalPlayer();

@@ -36,7 +36,7 @@ public:
 
   // Also after a map switch: what it knew of the old map's places goes.
   void MapLoaded(std::shared_ptr<const TMapNav> nav) override;
-  TBotKeys Think(const TWorld& world) override;
+  TPlayerInput Think(const TWorld& world) override;
 
   const TBotSkill& Skill() const { return FSkill; }
   // As of the last Think.

@@ -3,8 +3,8 @@
 // the match simulator.
 #include <memory>
 
-#include "bots/core/BotKeys.h"
 #include "bots/core/MapNav.h"
+#include "world/PlayerInput.h"
 #include "world/World.h"
 
 class TKeySource {
@@ -12,6 +12,6 @@ public:
   virtual ~TKeySource() = default;
   // The announced map is loaded; `nav` is shared by every bot on it.
   virtual void MapLoaded(std::shared_ptr<const TMapNav> nav) { (void)nav; }
-  // Before each tick: the keys for it, from what the client knows.
-  virtual TBotKeys Think(const TWorld& world) = 0;
+  // Before each tick: its input, from what the client knows.
+  virtual TPlayerInput Think(const TWorld& world) = 0;
 };

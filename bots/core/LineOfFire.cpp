@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "world/Geometry.h"
+#include "world/HitBoxes.h"
 
 namespace {
 
@@ -18,27 +19,12 @@ constexpr int SpreadPairs(int s) {
   return pairs;
 }
 
-// Whether any target's box meets the strip every spread value flies along:
-// most shots are turned away here without a flight.
-bool AnyoneInStrip(const TPlayerTable& players, const TSlotMask& targets, int64_t left, int64_t top,
-                   int64_t right, int64_t bottom) {
-  for (int j = 1; j <= MaxSlot; ++j) {
-    if (!targets[j]) continue;
-    const TPlayerState& p = players[j];
-    if (p.X <= right && int64_t{p.X} + HitBoxWidth >= left && p.Y <= bottom && int64_t{p.Y} + HitBoxHeight >= top)
-      return true;
-  }
-  return false;
-}
-
 // The slot that takes a bullet starting at `start`, or 0: the bullet pass's
 // hit test, then its flight, tick after tick.
-int FlightVictim(const TGrid& passable, const TPlayerTable& players, const TSlotMask& targets, TPoint start,
-                 uint8_t dir) {
+int FlightVictim(const TGrid& passable, const THitBoxes& boxes, TPoint start, uint8_t dir) {
   std::optional<TPoint> at = start;
   for (int tick = 0; tick < MaxFlightTicks && at; ++tick) {
-    for (int j = 1; j <= MaxSlot; ++j)
-      if (targets[j] && InHitBox(players[j], at->X, at->Y)) return j;
+    if (const int slot = boxes.Find(at->X, at->Y)) return slot;
     at = FlightStepFrom(*at, dir, passable);
   }
   return 0;
@@ -52,18 +38,18 @@ TShotOdds ShotOdds(const TGrid& passable, const TPlayerTable& players, const TSl
   const auto first = BulletStart(x, y, dir, MinSpread);
   const auto last = BulletStart(x, y, dir, MaxSpread);
   if (!first || !last) return odds;
-  int64_t left = std::min(first->X, last->X), top = std::min(first->Y, last->Y);
-  int64_t right = std::max(first->X, last->X), bottom = std::max(first->Y, last->Y);
+  // The strip every spread value flies along: most shots are turned away
+  // here without a flight.
+  THitBox strip{std::min(first->X, last->X), std::min(first->Y, last->Y), std::max(first->X, last->X),
+                std::max(first->Y, last->Y)};
+  const TDirection& d = *DirectionOf(dir);
   const int64_t reach = int64_t{FlightStep} * MaxFlightTicks;
-  switch (dir) {
-    case DirDown: bottom += reach; break;
-    case DirUp: top -= reach; break;
-    case DirRight: right += reach; break;
-    default: left -= reach; break;
-  }
-  if (!AnyoneInStrip(players, targets, left, top, right, bottom)) return odds;
+  (d.Dx < 0 ? strip.Left : strip.Right) += reach * d.Dx;
+  (d.Dy < 0 ? strip.Top : strip.Bottom) += reach * d.Dy;
+  const THitBoxes boxes(players, targets);
+  if (!boxes.AnyMeets(strip)) return odds;
   for (int s = MinSpread; s <= MaxSpread; ++s) {
-    const int victim = FlightVictim(passable, players, targets, *BulletStart(x, y, dir, s), dir);
+    const int victim = FlightVictim(passable, boxes, *BulletStart(x, y, dir, s), dir);
     if (victim) odds.Chance[victim] += SpreadPairs(s) / SpreadPairCount;
   }
   return odds;

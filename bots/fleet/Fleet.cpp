@@ -21,6 +21,19 @@ std::string MapPlayedShown(const TBotClient& client) { return TerminalText(Cp125
 
 }  // namespace
 
+void TFleet::TSays::SendRelay(std::string_view message) {
+  if (!FBot.Link || FBot.Failed) return;
+  FBot.Failed = SendMessage(*FBot.Link, FBot.Pending, message) == TSendResult::Failed;
+}
+
+void TFleet::TSays::SendMatch(std::string_view line) {
+  if (FBot.Channel) FFleet.SendOnChannel(FBot, line);
+}
+
+void TFleet::TSays::CloseMatch() {
+  if (FBot.Channel) FFleet.CloseChannel(FBot, FFleet.ChannelClosedWhy(FBot));
+}
+
 TFleet::TFleet(const TBotOptions& options, std::filesystem::path baseDir, TFleetSystem system)
     : FOptions(options), FBaseDir(std::move(baseDir)), FSystem(system) {}
 
@@ -53,13 +66,12 @@ bool TFleet::Connect() {
       FSystem.Err << "BotDorvex: bot " << i << ": cannot connect to " << server << ": " << error << std::endl;
       continue;
     }
-    TBot bot;
+    TBot& bot = FBots.emplace_back(*this);
     bot.Number = i;
     bot.Link = std::move(link);
     bot.ReadLeft = ReadPerTickBytes;
     bot.Client = std::make_unique<TBotClient>(FLibrary, FBaseDir, std::make_unique<TBotBrain>(FOptions.Skill),
-                                              FOptions.Team);
-    FBots.push_back(std::move(bot));
+                                              FOptions.Team, bot.Says);
   }
   return true;
 }
@@ -82,10 +94,9 @@ void TFleet::OpenChannel(TBot& bot) {
   if (FChannelsOff) return;
   const int port = FOptions.Port + MatchPortOffset;
   const std::string where = FormatDottedIPv4(FOptions.Address) + ":" + std::to_string(port);
-  const std::string hello = BuildMatchLine(
-      THelloLine{MatchVersion, bot.Client->Slot(), bot.Link->LocalPort(), std::string(BotName(bot.Number))});
   // No hello without the relay connection's own port, and no port past 65535.
-  if (hello.empty() || port > 65535) {
+  const int relayPort = bot.Link->LocalPort();
+  if (relayPort == 0 || port > 65535) {
     NoteNoChannel("cannot open the match channel at " + where);
     return;
   }
@@ -99,7 +110,8 @@ void TFleet::OpenChannel(TBot& bot) {
     return;
   }
   bot.ChannelReadLeft = ChannelReadPerTickBytes;
-  SendOnChannel(bot, hello);
+  bot.Client->BeginMatch(std::string(BotName(bot.Number)), relayPort);
+  bot.Client->MatchConnected(FSystem.Clock.NowMs());
 }
 
 void TFleet::CloseChannel(TBot& bot, const std::string& why) {
@@ -120,23 +132,26 @@ void TFleet::NoteMapRefused(const TMapRefused& refused) {
               << "\": " << TerminalText(refused.Reason) << "; the bots stay on their map" << std::endl;
 }
 
+std::string TFleet::ChannelClosedWhy(const TBot& bot) const {
+  const auto& close = bot.Client->Core().Match().Closed();
+  return close ? "the server closed the match channel: " + TerminalText(close->Reason)
+               : "the server closed the match channel";
+}
+
 void TFleet::ReadChannel(TBot& bot) {
   const auto got = bot.Channel->Receive(std::span(FBuffer.data(), std::min(FBuffer.size(), bot.ChannelReadLeft)));
   if (!got) {
-    const auto& close = bot.Match.Close();
-    CloseChannel(bot, close ? "the server closed the match channel: " + TerminalText(close->Reason)
-                            : "the server closed the match channel");
+    CloseChannel(bot, ChannelClosedWhy(bot));
     return;
   }
   bot.ChannelReadLeft -= *got;
   if (*got == 0) return;
-  const TChannelFeed feed = bot.Match.Feed(std::string_view(FBuffer.data(), *got), *bot.Client);
-  if (feed.MapSwitched)
+  // Replies go out, and a close line closes the channel, as they are read.
+  const TMatchNews news = bot.Client->MatchReceived(std::string_view(FBuffer.data(), *got), FSystem.Clock.NowMs());
+  if (news.MapSwitched)
     FSystem.Out << "bot " << bot.Number << ": map " << MapPlayedShown(*bot.Client) << std::endl;
-  if (feed.MapRefused) NoteMapRefused(*feed.MapRefused);
-  for (const std::string& reply : feed.Replies)
-    if (!SendOnChannel(bot, reply)) return;
-  if (bot.Match.Overlong())
+  if (news.MapRefused) NoteMapRefused(*news.MapRefused);
+  if (news.Overlong && bot.Channel)
     CloseChannel(bot, "the server sent a match line over " + std::to_string(MatchLineMax) + " bytes");
 }
 
@@ -197,13 +212,9 @@ void TFleet::ChooseTeams() {
 void TFleet::Tick() {
   for (TBot& bot : FBots) {
     if (!bot.Link) continue;
-    const auto line = bot.Client->Tick();
-    if (line && SendMessage(*bot.Link, bot.Pending, *line) == TSendResult::Failed) {
-      Drop(bot, "the connection failed");
-      continue;
-    }
-    if (!bot.Channel) continue;
-    if (const auto died = bot.Match.AfterTick(*bot.Client)) SendOnChannel(bot, *died);
+    // The state line, and a death on the channel, go out through the link.
+    bot.Client->Tick();
+    if (bot.Failed) Drop(bot, "the connection failed");
   }
   if (FListenLeft > 0 && --FListenLeft == 0) ChooseTeams();
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -17,7 +18,7 @@
 #include "bots/BotOptions.h"
 #include "bots/core/BotClient.h"
 #include "bots/core/NavLibrary.h"
-#include "bots/fleet/BotChannel.h"
+#include "gameclient/ClientLink.h"
 #include "bots/fleet/BotExit.h"
 #include "bots/fleet/BotLink.h"
 #include "bots/fleet/FleetClock.h"
@@ -69,16 +70,35 @@ public:
   TBotExit Run();
 
 private:
+  struct TBot;
+  // What a bot's client says, onto its connection and its match channel.
+  class TSays : public TClientLink {
+  public:
+    TSays(TFleet& fleet, TBot& bot) : FFleet(fleet), FBot(bot) {}
+    void SendRelay(std::string_view message) override;
+    void SendMatch(std::string_view line) override;
+    void CloseMatch() override;
+
+  private:
+    TFleet& FFleet;
+    TBot& FBot;
+  };
+
   struct TBot {
+    explicit TBot(TFleet& fleet) : Says(fleet, *this) {}
+    TBot(const TBot&) = delete;
+    TBot& operator=(const TBot&) = delete;
+
     int Number = 0;                  // 1..count, for the messages
     std::unique_ptr<TBotLink> Link;  // none once it has gone
+    TSays Says;                      // the client's link: it outlives nothing here
     std::unique_ptr<TBotClient> Client;
     TFramer Framer{TFramerRole::Client};
     std::string Pending;             // the part of a message the link has not taken yet
     std::size_t ReadLeft = 0;        // bytes it may still read this beat (or while leaving)
     bool Announced = false;
+    bool Failed = false;             // a message could not be sent: the connection is broken
     std::unique_ptr<TBotLink> Channel;  // the match channel: none before it opens and once it ends
-    TBotChannel Match;
     std::string ChannelPending;          // as Pending, on the channel
     std::size_t ChannelReadLeft = 0;     // as ReadLeft, on the channel
   };
@@ -98,6 +118,8 @@ private:
   // Said once a run: a server without the channel fails every bot alike.
   void NoteNoChannel(const std::string& why);
   void NoteMapRefused(const TMapRefused& refused);
+  // The server's close line said why, when it said it.
+  std::string ChannelClosedWhy(const TBot& bot) const;
   // Every bot that has a slot sends its leave line; then all close.
   TBotExit Leave();
   int Live() const;
@@ -107,7 +129,9 @@ private:
   std::filesystem::path FBaseDir;
   TFleetSystem FSystem;
   TNavLibrary FLibrary;
-  std::vector<TBot> FBots;
+  // Each bot's client holds a link into its entry: a deque, whose entries
+  // never move as bots are added.
+  std::deque<TBot> FBots;
   std::array<char, ReadChunkBytes> FBuffer{};
   bool FHandshakesDone = false;
   int FListenLeft = -1;

@@ -15,9 +15,10 @@ int TMatch::AddPlayer(int team, std::unique_ptr<TKeySource> keys) { return Add(t
 
 int TMatch::Add(int team, std::unique_ptr<TKeySource> keys, const TBotBrain* brain) {
   const int slot = Count() + 1;
-  auto client = std::make_unique<TBotClient>(FLibrary, FBaseDir, std::move(keys), team);
+  auto sent = std::make_unique<TSent>();
+  auto client = std::make_unique<TBotClient>(FLibrary, FBaseDir, std::move(keys), team, *sent);
   client->OnMessage(BuildHandshake(slot <= MaxSlot ? slot : 0, FMapName, slot));
-  FPlayers.push_back(TEntry{std::move(client), brain});
+  FPlayers.push_back(TEntry{std::move(sent), std::move(client), brain});
   FLines.emplace_back();
   return slot - 1;
 }
@@ -25,7 +26,9 @@ int TMatch::Add(int team, std::unique_ptr<TKeySource> keys, const TBotBrain* bra
 void TMatch::Tick() {
   for (size_t i = 0; i < FPlayers.size(); ++i) {
     TBotClient& client = *FPlayers[i].Client;
-    FLines[i] = client.Tick().value_or(std::string());
+    FPlayers[i].Sent->Line.clear();
+    client.Tick();
+    FLines[i] = FPlayers[i].Sent->Line;
     if (!FRecordHits || FLines[i].empty()) continue;
     // The hits this client's own bullet pass took on its player.
     for (const TGameEvent& event : client.World().FEvents)

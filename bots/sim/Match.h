@@ -18,9 +18,9 @@
 // A player whose keys come from a script: tick number and world in, keys out.
 class TScriptedPlayer : public TKeySource {
 public:
-  using TScript = std::function<TBotKeys(uint32_t tick, const TWorld& world)>;
+  using TScript = std::function<TPlayerInput(uint32_t tick, const TWorld& world)>;
   explicit TScriptedPlayer(TScript script) : FScript(std::move(script)) {}
-  TBotKeys Think(const TWorld& world) override { return FScript(FTick++, world); }
+  TPlayerInput Think(const TWorld& world) override { return FScript(FTick++, world); }
 
 private:
   TScript FScript;
@@ -65,7 +65,14 @@ public:
   const std::vector<TMatchHit>& Hits() const { return FHits; }
 
 private:
+  // The state line a player sent in this tick, kept for the relaying.
+  class TSent : public TClientLink {
+  public:
+    void SendRelay(std::string_view message) override { Line.assign(message); }
+    std::string Line;
+  };
   struct TEntry {
+    std::unique_ptr<TSent> Sent;  // the client's link: made first, kept put
     std::unique_ptr<TBotClient> Client;
     const TBotBrain* Brain = nullptr;
   };

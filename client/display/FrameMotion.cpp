@@ -66,44 +66,15 @@ TPoint LookAhead(const TWorld& world, double t) {
   return Toward(PlaceOf(world.LocalPlayer()), NextLocalPlace(world), Fraction(t));
 }
 
-THitBoxes::THitBoxes(const TWorld& world) {
-  for (int slot = 1; slot <= MaxSlot; ++slot) {
-    const TPlayerState& p = world.Players[slot];
-    if (p.Health == 0 || !IsPresent(world, slot)) continue;
-    const TBox box{p.X, p.Y, int64_t{p.X} + HitBoxWidth, int64_t{p.Y} + HitBoxHeight};
-    if (FCount == 0) {
-      FAround = box;
-    } else {
-      FAround.Left = std::min(FAround.Left, box.Left);
-      FAround.Top = std::min(FAround.Top, box.Top);
-      FAround.Right = std::max(FAround.Right, box.Right);
-      FAround.Bottom = std::max(FAround.Bottom, box.Bottom);
-    }
-    FBoxes[FCount++] = box;
-  }
-}
-
-bool THitBoxes::Hold(int64_t x, int64_t y) const {
-  if (FCount == 0 || x < FAround.Left || x > FAround.Right || y < FAround.Top || y > FAround.Bottom) return false;
-  for (int k = 0; k < FCount; ++k) {
-    const TBox& b = FBoxes[k];
-    if (b.Left <= x && x <= b.Right && b.Top <= y && y <= b.Bottom) return true;
-  }
-  return false;
-}
+THitBoxes FrameHitBoxes(const TWorld& world) { return THitBoxes(world.Players, PresentSlots(world)); }
 
 TPoint BulletAlong(const TBullet& b, const TGrid& passable, const THitBoxes& boxes, int32_t pixels) {
   const TPoint at{b.X, b.Y};
   // The next pass hits before it moves anything.
   if (pixels <= 0 || boxes.Hold(b.X, b.Y)) return at;
-  int32_t dx = 0, dy = 0;
-  switch (b.Dir) {
-    case DirDown: dy = 1; break;
-    case DirUp: dy = -1; break;
-    case DirRight: dx = 1; break;
-    case DirLeft: dx = -1; break;
-    default: return at;
-  }
+  const TDirection* d = DirectionOf(b.Dir);
+  if (!d) return at;
+  const int32_t dx = d->Dx, dy = d->Dy;
   const int32_t along = FlightStepFrom(at, b.Dir, passable)
                            ? std::min(pixels, FlightStep)
                            : ClearRun(at, dx, dy, std::min(pixels, FlightStep - 1), passable);
@@ -111,7 +82,7 @@ TPoint BulletAlong(const TBullet& b, const TGrid& passable, const THitBoxes& box
 }
 
 TPoint BulletInFlight(const TBullet& b, const TWorld& world, double t) {
-  return BulletAlong(b, world.FPassable, THitBoxes(world), Part(FlightStep, Fraction(t)));
+  return BulletAlong(b, world.FPassable, FrameHitBoxes(world), Part(FlightStep, Fraction(t)));
 }
 
 TFrameMotion::TLookAhead TFrameMotion::LookAheadOf(const TWorld& world) {
@@ -188,7 +159,7 @@ void TFrameMotion::Prepare(const TWorld& world, double t) {
   FDrawnOnce = true;
   FDrawnBy = look;
   FTickSinceFrame = false;
-  FHitBoxes = THitBoxes(world);
+  FHitBoxes = FrameHitBoxes(world);
   FBulletPixels = Part(FlightStep, t);
   FT = t;
 }

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 
+#include "world/HitBoxes.h"
 #include "world/PlayerMove.h"
 #include "world/World.h"
 
@@ -45,23 +46,9 @@ TPoint LookAhead(const TWorld& world, double t);
 TPoint BulletInFlight(const TBullet& b, const TWorld& world, double t);
 
 // The hit boxes the next bullet pass tests: players 1..MaxSlot alive and
-// present, and the box around them all. Taken once a frame, so that each of
-// 10,000 bullets is not tested against every record.
-class THitBoxes {
-public:
-  THitBoxes() = default;
-  explicit THitBoxes(const TWorld& world);
-  // Whether some box holds the point.
-  bool Hold(int64_t x, int64_t y) const;
-
-private:
-  struct TBox {
-    int64_t Left = 0, Top = 0, Right = 0, Bottom = 0;  // inclusive
-  };
-  std::array<TBox, MaxSlot> FBoxes{};
-  int FCount = 0;
-  TBox FAround;  // meaningless while FCount is 0
-};
+// present. Taken once a frame, so that each of 10,000 bullets is not tested
+// against every record.
+THitBoxes FrameHitBoxes(const TWorld& world);
 
 // BulletInFlight with the boxes taken already and t as pixels of the step,
 // 0..FlightStep: what one frame works out once for every bullet.

@@ -17,7 +17,7 @@
 #include "client/display/NameTags.h"
 #include "client/display/PresentLayout.h"
 #include "client/display/PresentScaler.h"
-#include "client/match/MatchScene.h"
+#include "gameclient/MatchScene.h"
 
 class QPainter;
 

@@ -1,6 +1,5 @@
 #include "client/input/Actions.h"
 
-#include "world/Keyboard.h"
 
 namespace {
 
@@ -9,18 +8,19 @@ constexpr std::array<std::string_view, ActionCount> Words{"left", "right", "up",
 
 }  // namespace
 
-std::optional<uint16_t> RulesKeyOf(TAction action) {
+TPlayerInput WithAction(TPlayerInput input, TAction action, bool down) {
+  const uint8_t value = down ? 1 : 0;
   switch (action) {
-    case TAction::Left: return VkLeft;
-    case TAction::Right: return VkRight;
-    case TAction::Up: return VkUp;
-    case TAction::Down: return VkDown;
-    case TAction::Jump: return VkSpace;
-    case TAction::Fire: return VkEnter;
-    case TAction::Leave: return VkEscape;
-    case TAction::Buy: break;
+    case TAction::Left: input.Left = value; break;
+    case TAction::Right: input.Right = value; break;
+    case TAction::Up: input.Up = value; break;
+    case TAction::Down: input.Down = value; break;
+    case TAction::Fire: input.Fire = value; break;
+    case TAction::Jump: input.Jump = value; break;
+    case TAction::Buy: input.Buy = value; break;
+    case TAction::Leave: break;
   }
-  return std::nullopt;
+  return input;
 }
 
 std::string_view ActionWord(TAction action) { return Words[ActionIndex(action)]; }

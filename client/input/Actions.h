@@ -1,11 +1,13 @@
 #pragma once
-// What the player's keys and pads do, as the rules hear it: each action ends
-// as the virtual key (or, for buying, the character) the keyboard always gave.
+// What the player's keys and pads do: the actions they are bound to, and
+// each action's part of the command the rules take (world/PlayerInput.h).
 #include <array>
 #include <bitset>
 #include <cstdint>
 #include <optional>
 #include <string_view>
+
+#include "world/PlayerInput.h"
 
 enum class TAction : uint8_t { Left, Right, Up, Down, Jump, Fire, Leave, Buy };
 
@@ -25,13 +27,10 @@ constexpr bool IsHeldAction(TAction action) {
          action == TAction::Fire;
 }
 
-// The character the rules buy on ('B'; 'b' and the Cyrillic letter on the
-// same key buy too).
-constexpr uint8_t BuyCharacter = 'B';
-
-// The virtual key the rules take for the action (world/Keyboard.h); none for
-// buying, which is a typed character.
-std::optional<uint16_t> RulesKeyOf(TAction action);
+// `input` with the action pressed (down) or let go of: a held action is
+// held or not; a jump and a purchase are presses, made only going down.
+// Leaving is the window's, not the rules': the input stays as it is.
+TPlayerInput WithAction(TPlayerInput input, TAction action, bool down);
 
 // The action's word in keys.txt: left right up down jump fire leave buy.
 std::string_view ActionWord(TAction action);

@@ -18,7 +18,6 @@
 #include "client/lobby/ControlsPage.h"
 #include "client/match/NameChoice.h"
 #include "client/match/Reasons.h"
-#include "client/net/ClientConnection.h"
 #include "protocol/MatchText.h"
 #include "platform/Cp1251.h"
 #include "platform/DottedAddress.h"
@@ -26,6 +25,7 @@
 #include "platform/Reporter.h"
 #include "platform/WindowFonts.h"
 #include "resources/Logo.h"
+#include "world/Teams.h"
 
 namespace {
 
@@ -104,10 +104,9 @@ QPushButton* Button(const QString& text, QWidget* parent, int x, int y, int w, i
 
 }  // namespace
 
-TForm2::TForm2(TWorld& world, TSession& session, TClientConnection& connection, TErrorReporter& reporter,
-               const QImage* imageBuf, QWidget* parent)
+TForm2::TForm2(const TSession& session, TErrorReporter& reporter, const QImage* imageBuf, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
-      FWorld(world), FSession(session), FConnection(connection), FReporter(reporter), FImageBuf(imageBuf) {
+      FSession(session), FReporter(reporter), FImageBuf(imageBuf) {
   setFixedSize(336, 233);
   setFont(WindowFont("MS Sans Serif", 11));
   setAutoFillBackground(true);
@@ -235,12 +234,12 @@ void TForm2::FormActivate() {
 }
 
 void TForm2::Button4Click() {
-  ChooseTeam(FWorld, TeamTerrorists);
+  FTeam = TeamTerrorists;
   CopyPreview(0);
 }
 
 void TForm2::Button5Click() {
-  ChooseTeam(FWorld, TeamCounterTerrorists);
+  FTeam = TeamCounterTerrorists;
   // 120, not the 121 the frame draws team 1 from.
   CopyPreview(120);
 }
@@ -271,7 +270,7 @@ void TForm2::Button1Click() {
   std::optional<quint16> port;
   if (FPicked && address == FormatDottedIPv4(FPicked->Address)) port = FPicked->Port;
   Label2->clear();
-  FConnection.Connect(address, port);
+  if (FOnConnect) FOnConnect(address, port);
 }
 
 void TForm2::Button2Click() {
@@ -298,9 +297,8 @@ void TForm2::ListBox1Click(int row) {
 }
 
 void TForm2::Button3Click() {
+  // OK comes on only with a slot: the game runs from here.
   accept();
-  if (FWorld.FMySlot == 0) return;
-  FSession.FGameRunning = 1;
   // Written only when it changed: a join with the name offered leaves the folder alone.
   const std::filesystem::path file = OwnFilePath(FSession.FBaseDir, FSession.FConfigDir, NameChoiceFileName);
   const std::string name = PlayerName();
@@ -311,6 +309,8 @@ void TForm2::Button3Click() {
                  tr("the name is not remembered: %1").arg(QString::fromStdString(error)).toUtf8().constData());
 }
 
+TLobbyChoice TForm2::Choice() const { return TLobbyChoice{FTeam, PlayerName()}; }
+
 std::string TForm2::PlayerName() const {
   std::string name = EditName->text().toStdString();
   if (NameRefusal(name)) return {};
@@ -319,7 +319,7 @@ std::string TForm2::PlayerName() const {
 
 void TForm2::reject() {
   FSearch.Stop();
-  FConnection.SendToDisconnect();
+  if (FOnLeave) FOnLeave();
   done(QuitResult);
 }
 
@@ -337,10 +337,9 @@ void TForm2::ServerFound(const std::string& status, const std::vector<std::strin
   Button1->setEnabled(false);
 }
 
-void TForm2::ConnectFailed(TConnectFailure failure) {
-  const TClientConnection::TTarget& target = FConnection.Target();
-  const QString host = QString::fromStdString(Cp1251ToUtf8(target.Host));
-  const QString server = QString("%1:%2").arg(host).arg(target.Port);
+void TForm2::ConnectFailed(TConnectFailure failure, const std::string& hostTried, quint16 port) {
+  const QString host = QString::fromStdString(Cp1251ToUtf8(hostTried));
+  const QString server = QString("%1:%2").arg(host).arg(port);
   QString text;
   switch (failure) {
     case TConnectFailure::NotAnAddress: text = tr("Нужен IP-адрес вида 192.168.0.1 или имя сервера"); break;
@@ -369,5 +368,6 @@ void TForm2::Restart() {
   ListBox1->hide();
   FFound.clear();
   FPicked.reset();
-  CopyPreview(0);  // the new world's team
+  FTeam = TeamTerrorists;
+  CopyPreview(0);
 }

@@ -3,14 +3,15 @@
 #include <QDialog>
 #include <QImage>
 
+#include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "client/net/ConnectFailure.h"
 #include "client/net/DiscoveryRound.h"
 #include "client/net/LanSearch.h"
-#include "client/net/LobbyView.h"
 #include "client/Session.h"
-#include "world/World.h"
 #include "platform/LineList.h"
 
 class QLabel;
@@ -19,11 +20,16 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QWidget;
-class TClientConnection;
 class TErrorReporter;
 class TKeyBindings;
 
-class TForm2 : public QDialog, public TLobbyView {
+// What the player chose in the lobby.
+struct TLobbyChoice {
+  int Team = 0;      // TeamTerrorists or TeamCounterTerrorists
+  std::string Name;  // UTF-8, a valid name, or "" for "Player N"
+};
+
+class TForm2 : public QDialog {
   Q_OBJECT
 public:
   // The dialog's result when the player left with Escape or the window
@@ -31,23 +37,31 @@ public:
   static constexpr int QuitResult = 2;
 
   // imageBuf: the whole player sheet, where the previews come from (may be null).
-  TForm2(TWorld& world, TSession& session, TClientConnection& connection, TErrorReporter& reporter,
-         const QImage* imageBuf, QWidget* parent = nullptr);
+  TForm2(const TSession& session, TErrorReporter& reporter, const QImage* imageBuf, QWidget* parent = nullptr);
 
   void FormActivate();  // first showing: Terrorists preview, address from settings.txt
   void Button4Click();  // Terrorists: the team and its preview
   void Button5Click();  // CounterTerrorists: the team and its preview
   void Button6Click();  // OK on the team page: on to the connect page, unless the name is refused
   void ButtonControlsClick();  // "Управление": the Controls page, modal, over FKeys
-  void Button1Click();  // Connect: tries the address in Edit1
+  void Button1Click();  // Connect: asks FOnConnect to try the address in Edit1
   void Button2Click();  // Search server: asks the LAN, lists the answers in ListBox1
   void ListBox1Click(int row);  // a found server: its address into Edit1, its port for Connect
-  void Button3Click();  // OK: closes the lobby; the game runs once a slot was given, the name remembered
+  void Button3Click();  // OK: closes the lobby, the name remembered
 
   // The handshake's texts; OK on, Connect off.
-  void ServerFound(const std::string& status, const std::vector<std::string>& lines) override;
+  void ServerFound(const std::string& status, const std::vector<std::string>& lines);
   // Why a Connect failed, into Label2, naming the host and port tried.
-  void ConnectFailed(TConnectFailure failure) override;
+  void ConnectFailed(TConnectFailure failure, const std::string& host, quint16 port);
+
+  // The team and the name as chosen now.
+  TLobbyChoice Choice() const;
+  // Connect: the address field (code page 1251) and the port of the found
+  // server it came from, if any. The game tries it.
+  std::function<void(const std::string& address, std::optional<quint16> port)> FOnConnect;
+  // Escape or the window system's close: the game says goodbye to the
+  // server, if it is connected.
+  std::function<void()> FOnLeave;
 
   QWidget* Panel1;        // team page, shown first
   QLabel* Label1;         // instruction: choose a team and press OK
@@ -82,7 +96,8 @@ public:
   QImage FPreview;  // Image1's picture, 60x65
 
   // Back to the team page with nothing of the last server shown, as at the
-  // first showing; the fields typed stay. For a game whose server was lost.
+  // first showing, on Terrorists; the fields typed stay. For a game whose
+  // server was lost.
   void Restart();
 
   // Memo2 anew from FKeys (the defaults while none).
@@ -91,8 +106,8 @@ public:
   // EditName's text (UTF-8) when it is a valid name, else "".
   std::string PlayerName() const;
 
-  // Escape and the window system's close: the leave line when connected,
-  // then the dialog ends with QuitResult.
+  // Escape and the window system's close: FOnLeave, then the dialog ends
+  // with QuitResult.
   void reject() override;
 
 protected:
@@ -102,10 +117,9 @@ private:
   void CopyPreview(int sourceTop);  // 60x60 of the player sheet from row sourceTop into Image1
   void SearchDone(const std::vector<TFoundServer>& servers);  // the round's servers into ListBox1
 
-  TWorld& FWorld;                   // the team chosen here (ChooseTeam); the slot the handshake gave
-  TSession& FSession;               // FBaseDir; FGameRunning, set by OK
-  TClientConnection& FConnection;   // the game window's ClientSocket1
+  const TSession& FSession;         // FBaseDir and FConfigDir: settings.txt, name.txt, keys.txt
   TErrorReporter& FReporter;        // error boxes
+  int FTeam = 0;                    // the team chosen here
   const QImage* FImageBuf;          // the game window's ImageBuf: the player sheet
   bool FActivated = false;          // FormActivate has run
   TLanSearch FSearch;               // Button2's search

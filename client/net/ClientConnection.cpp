@@ -24,8 +24,8 @@ TConnectFailure SocketFailureOf(QAbstractSocket::SocketError error) {
 
 }  // namespace
 
-TClientConnection::TClientConnection(TWorld& world, TErrorReporter& reporter, QObject* parent)
-    : QObject(parent), FWorld(world), FReporter(reporter) {
+TClientConnection::TClientConnection(TErrorReporter& reporter, QObject* parent)
+    : QObject(parent), FReporter(reporter) {
   FClock.start();
   FAttemptTimer.setSingleShot(true);
   FAttemptTimer.setInterval(ConnectTimeoutMs);
@@ -54,12 +54,13 @@ void TClientConnection::MakeInactive() {
 }
 
 void TClientConnection::Failed(TConnectFailure failure) {
-  if (FLobby) FLobby->ConnectFailed(failure);
+  if (FOnFailed) FOnFailed(failure);
 }
 
 void TClientConnection::Connect(const std::string& address, std::optional<quint16> port) {
   MakeInactive();
   FFramer = TFramer(TFramerRole::Client);
+  if (FOnConnecting) FOnConnecting();
   const auto parsed = ParseServerAddress(address);
   if (const auto* fault = std::get_if<TAddressFault>(&parsed)) {
     FTarget = TTarget{address, port.value_or(FPort)};
@@ -109,13 +110,15 @@ void TClientConnection::ClientSocket1Read() {
   const QByteArray bytes = FSocket->readAll();
   const std::string_view read(bytes.constData(), static_cast<std::size_t>(bytes.size()));
   for (const std::string& message : FFramer.Feed(read, FClock.elapsed())) {
-    if (HandleServerMessage(FWorld, message, FLobby) == TServerMessageResult::Overloaded) {
-      MakeInactive();
-      FReporter.ShowMessage(tr("Сервер перегружен").toStdString());
-      return;
-    }
+    if (FOnMessage) FOnMessage(message);
+    if (!FSocket) return;
   }
   if (FOnRead) FOnRead();
+}
+
+void TClientConnection::Overloaded() {
+  MakeInactive();
+  FReporter.ShowMessage(tr("Сервер перегружен").toStdString());
 }
 
 void TClientConnection::ClientSocket1Error(QAbstractSocket::SocketError error) {
@@ -147,10 +150,9 @@ void TClientConnection::SendText(std::string_view text) {
   FSocket->write(text.data(), static_cast<qint64>(text.size()));
 }
 
-void TClientConnection::SendToDisconnect() {
+void TClientConnection::SendToDisconnect(std::string_view leaveLine) {
   if (!Active()) return;
-  const std::string line = BuildLeaveLine(FWorld.FMySlot);
-  FSocket->write(line.data(), static_cast<qint64>(line.size()));
+  FSocket->write(leaveLine.data(), static_cast<qint64>(leaveLine.size()));
   // Push it out now: the program may end before the event loop runs again.
   FSocket->flush();
   QTcpSocket* socket = FSocket;

@@ -1,6 +1,7 @@
 #pragma once
-// The client's end of the connection: a thin Qt shell over the framer and
-// the message handling. Everything runs on the GUI thread.
+// The client's end of the relay connection: a thin Qt shell over the
+// framer, handing each complete message on. Everything runs on the GUI
+// thread.
 #include <QAbstractSocket>
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -13,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "client/net/LobbyView.h"
+#include "client/net/ConnectFailure.h"
 #include "protocol/Framer.h"
 #include "protocol/Limits.h"
 
@@ -29,9 +30,8 @@ public:
   // An attempt with no answer by then is given up; a LAN host answers in milliseconds.
   static constexpr int ConnectTimeoutMs = 5000;
 
-  TClientConnection(TWorld& world, TErrorReporter& reporter, QObject* parent = nullptr);
+  TClientConnection(TErrorReporter& reporter, QObject* parent = nullptr);
 
-  void SetLobby(TLobbyView* lobby) { FLobby = lobby; }
   void SetPort(quint16 port) { FPort = port; }
   void SetConnectTimeout(int ms) { FAttemptTimer.setInterval(ms); }
 
@@ -41,8 +41,8 @@ public:
   // The port typed after the host wins over `port`, and that over the
   // SetPort one. A field that names no server, a name with no IPv4
   // address, or an attempt that fails before the connection is made, is
-  // told to the lobby (ConnectFailed); an established connection that ends
-  // is told to FOnLost.
+  // told to FOnFailed; an established connection that ends is told to
+  // FOnLost.
   void Connect(const std::string& address, std::optional<quint16> port = std::nullopt);
   // The host as typed and the port of the last attempt, for the lobby's
   // words when it fails.
@@ -65,11 +65,20 @@ public:
   // Hands the text to the socket when connected and not backed up; else drops it.
   void SendText(std::string_view text);
   // When connected: the leave line, then close.
-  void SendToDisconnect();
+  void SendToDisconnect(std::string_view leaveLine);
+  // The server had no free slot: the connection is closed at once, and the
+  // player told so.
+  void Overloaded();
 
-  // After each read's messages are handled: the game window takes the
-  // events they noted.
+  // A new connection is being tried: what arrives from now on is its own.
+  std::function<void()> FOnConnecting;
+  // Each complete message, in order. It may end the connection (Overloaded);
+  // nothing more of that read is handed on then.
+  std::function<void(std::string_view message)> FOnMessage;
+  // After each read's messages are handed on.
   std::function<void()> FOnRead;
+  // A Connect came to nothing before the connection was made.
+  std::function<void(TConnectFailure)> FOnFailed;
   // An established connection ended without SendToDisconnect: the server
   // stopped, or the network went. Called once; the connection is then gone.
   std::function<void()> FOnLost;
@@ -84,9 +93,7 @@ private:
   void MakeInactive();
   void Failed(TConnectFailure failure);
 
-  TWorld& FWorld;
   TErrorReporter& FReporter;
-  TLobbyView* FLobby = nullptr;
   quint16 FPort = DefaultPort;
   QPointer<QTcpSocket> FSocket;  // the current attempt or connection
   TFramer FFramer{TFramerRole::Client};

@@ -2,14 +2,10 @@
 
 #include <QTcpSocket>
 
-#include <optional>
-#include <string_view>
 #include <utility>
 
-#include "protocol/MatchLines.h"
-
-TMatchChannel::TMatchChannel(TMatchView& view, std::function<int64_t()> nowMs, QObject* parent)
-    : QObject(parent), FView(view), FNowMs(std::move(nowMs)) {
+TMatchChannel::TMatchChannel(TGameClient& client, std::function<int64_t()> nowMs, QObject* parent)
+    : QObject(parent), FClient(client), FNowMs(std::move(nowMs)) {
   FWelcomeTimer.setSingleShot(true);
   FWelcomeTimer.setInterval(WelcomeTimeoutMs);
   connect(&FWelcomeTimer, &QTimer::timeout, this, &TMatchChannel::Failed);
@@ -19,7 +15,6 @@ bool TMatchChannel::Active() const { return FSocket && FSocket->state() == QAbst
 
 void TMatchChannel::Open(const QHostAddress& host, quint16 port) {
   Drop();
-  FCutter = TMatchCutter();
   auto* socket = new QTcpSocket(this);
   socket->setReadBufferSize(ReadBufferSize);
   connect(socket, &QTcpSocket::connected, this, &TMatchChannel::Connected);
@@ -31,39 +26,27 @@ void TMatchChannel::Open(const QHostAddress& host, quint16 port) {
   socket->connectToHost(host, port);
 }
 
-void TMatchChannel::Connected() {
-  Take(FView.Connected(FNowMs()));
-}
+void TMatchChannel::Connected() { FClient.MatchConnected(FNowMs()); }
 
 void TMatchChannel::Read() {
   if (!FSocket) return;
   const QByteArray bytes = FSocket->readAll();
-  for (const std::string& text : FCutter.Feed(std::string_view(bytes.constData(), std::size_t(bytes.size())))) {
-    const std::optional<TMatchServerLine> line = ParseMatchServerLine(text);
-    if (!line) continue;  // a kind of a later version, or nonsense
-    Take(FView.Apply(*line, FNowMs()));
-    if (!FSocket) return;
-  }
-  if (FView.Welcomed()) FWelcomeTimer.stop();
-  // Whoever sends a line this long does not speak the channel.
-  if (FCutter.Overlong()) Failed();
+  // The core's answers come back through Send, and a close line through
+  // Close, while it reads.
+  const TMatchNews news = FClient.MatchReceived(std::string_view(bytes.constData(), std::size_t(bytes.size())), FNowMs());
+  if (FClient.Match().Welcomed()) FWelcomeTimer.stop();
+  // Whoever sends a line that long does not speak the channel.
+  if (news.Overlong) Failed();
+  if (FOnNews) FOnNews(news);
 }
 
-void TMatchChannel::Take(const TMatchOutput& output) {
-  Send(output.Send);
-  if (output.Close) Close();
-  if (FOnOutput) FOnOutput(output);
-}
-
-void TMatchChannel::Send(const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) {
-    if (!Active()) return;
-    if (FSocket->bytesToWrite() + qint64(line.size()) > MaxUnsent) {
-      Failed();
-      return;
-    }
-    FSocket->write(line.data(), qint64(line.size()));
+void TMatchChannel::Send(std::string_view line) {
+  if (!Active()) return;
+  if (FSocket->bytesToWrite() + qint64(line.size()) > MaxUnsent) {
+    Failed();
+    return;
   }
+  FSocket->write(line.data(), qint64(line.size()));
 }
 
 void TMatchChannel::Close() {
@@ -84,13 +67,13 @@ void TMatchChannel::Close() {
 void TMatchChannel::Failed() {
   if (!FSocket) return;
   Drop();
-  FView.Lost(FNowMs());
+  FClient.MatchLost(FNowMs());
 }
 
 void TMatchChannel::Drop() {
   FWelcomeTimer.stop();
   if (!FSocket) return;
-  // Cut loose first, so nothing more from this socket reaches the view.
+  // Cut loose first, so nothing more from this socket reaches the core.
   FSocket->disconnect(this);
   FSocket->abort();
   FSocket->deleteLater();

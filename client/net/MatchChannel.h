@@ -1,8 +1,8 @@
 #pragma once
 // The client's end of the match channel (docs/match-channel.md): a thin Qt
-// shell over a TCP socket that cuts the server's lines, hands each to the
-// match view and writes what the view answers. Everything runs on the GUI
-// thread.
+// shell over a TCP socket that hands what it reads to the client core and
+// writes the lines the core sends through its link. Everything runs on the
+// GUI thread.
 #include <QAbstractSocket>
 #include <QHostAddress>
 #include <QObject>
@@ -10,11 +10,9 @@
 #include <QTimer>
 
 #include <functional>
-#include <string>
-#include <vector>
+#include <string_view>
 
-#include "client/match/MatchView.h"
-#include "protocol/MatchCutter.h"
+#include "gameclient/GameClient.h"
 
 class QTcpSocket;
 
@@ -29,35 +27,34 @@ public:
   // whatever has not by then is no match channel.
   static constexpr int WelcomeTimeoutMs = 5000;
 
-  // nowMs: the clock the view's times are on. Both must outlive the channel.
-  TMatchChannel(TMatchView& view, std::function<int64_t()> nowMs, QObject* parent = nullptr);
+  // nowMs: the clock the core's match times are on. Both must outlive the
+  // channel.
+  TMatchChannel(TGameClient& client, std::function<int64_t()> nowMs, QObject* parent = nullptr);
 
   void SetWelcomeTimeout(int ms) { FWelcomeTimer.setInterval(ms); }
 
   // Drops any earlier channel and connects to host:port; once connected the
-  // view's hello goes first. The view must have been begun for this game.
+  // core's hello goes first. The core's match must have begun for this game.
   void Open(const QHostAddress& host, quint16 port);
-  // Writes the lines, when connected; a backed-up socket closes the channel.
-  void Send(const std::vector<std::string>& lines);
-  // Ends the channel quietly (the player leaves, or a new game begins).
+  // Writes the line, when connected; a backed-up socket closes the channel.
+  void Send(std::string_view line);
+  // Ends the channel quietly (the server said its last, the player leaves,
+  // or a new game begins); what is written still goes out.
   void Close();
   // True only while connected.
   bool Active() const;
 
-  // Whatever the view answered a line or the connection with, once its
-  // lines are written: what the game must do (a new round, a map).
-  std::function<void(const TMatchOutput&)> FOnOutput;
+  // What each read came to in the core, once its lines are taken.
+  std::function<void(const TMatchNews&)> FOnNews;
 
 private:
   void Connected();
   void Read();
-  void Failed();  // refused, broken, unanswered, overlong or backed up: the view hears it once
-  void Take(const TMatchOutput& output);
+  void Failed();  // refused, broken, unanswered, overlong or backed up: the core hears it once
   void Drop();    // the socket cut loose and deleted
 
-  TMatchView& FView;
+  TGameClient& FClient;
   std::function<int64_t()> FNowMs;
   QPointer<QTcpSocket> FSocket;
-  TMatchCutter FCutter;
   QTimer FWelcomeTimer;  // single shot: runs from the attempt until the welcome
 };

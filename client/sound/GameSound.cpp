@@ -23,17 +23,13 @@ bool TGameSound::Muted() const {
   return FMuted;
 }
 
-void TGameSound::Take(TEventList& events, const TListener& listener) {
-  {
-    const std::lock_guard<std::mutex> lock(FLock);
-    if (FOutputOpen && !FMuted) {
-      for (const TGameEvent& event : events) {
-        const TSoundCue cue = CueFor(event, listener);
-        if (const TWavSound* sound = FBank.Find(cue.Sound)) FMixer.Play(*sound, cue.Gain, cue.Pan);
-      }
-    }
+void TGameSound::Take(std::span<const TGameEvent> events, const TListener& listener) {
+  const std::lock_guard<std::mutex> lock(FLock);
+  if (!FOutputOpen || FMuted) return;
+  for (const TGameEvent& event : events) {
+    const TSoundCue cue = CueFor(event, listener);
+    if (const TWavSound* sound = FBank.Find(cue.Sound)) FMixer.Play(*sound, cue.Gain, cue.Pan);
   }
-  events.Clear();
 }
 
 bool TGameSound::Mix(int16_t* stereo, int frames) {

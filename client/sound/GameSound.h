@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,9 +29,9 @@ public:
   void SetMuted(bool muted);
   bool Muted() const;
 
-  // Starts the effects `events` call for (unless muted or without a device),
-  // then empties the list: each event sounds once.
-  void Take(TEventList& events, const TListener& listener);
+  // Starts the effects `events` call for (unless muted or without a
+  // device). The caller hands each event once (TEventCursor).
+  void Take(std::span<const TGameEvent> events, const TListener& listener);
 
   // The next `frames` stereo frames for the device; whether anything is
   // still playing after them.

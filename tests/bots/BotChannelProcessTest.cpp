@@ -119,7 +119,8 @@ TEST(BotChannelProcess, HelloNamesTheRelayConnectionsOwnPortAndAPingIsAnswered) 
   EXPECT_EQ(std::get<THelloLine>(*line).Slot, 1);
   EXPECT_EQ(std::get<THelloLine>(*line).RelayPort, PortOf(relayed.Fd(), true));
 
-  const std::string ping = "ping 4242\n";
+  // A ping is answered once the hello is welcomed, as the server always does first.
+  const std::string ping = "welcome 1 1 Bot\nping 4242\n";
   ASSERT_EQ(send(match.Fd(), ping.data(), ping.size(), MSG_NOSIGNAL), ssize_t(ping.size()));
   EXPECT_EQ(ReadLine(match.Fd(), WaitMs), "pong 4242");
 

@@ -13,16 +13,18 @@
 #include "client/ClientUnit1.h"
 #include "client/KeyMap.h"
 #include "client/display/Color.h"
+#include "client/input/Actions.h"
 #include "client/lobby/Unit2.h"
-#include "world/Keyboard.h"
 #include "platform/Reporter.h"
 #include "tests/support/Files.h"
 #include "tests/support/GameFolder.h"
+#include "tests/support/Handshake.h"
 #include "tests/support/HeadlessServer.h"
 #include "tests/support/LobbyJoin.h"
+#include "tests/support/MapBuilder.h"
 #include "tests/support/TestClient.h"
 #include "world/Presence.h"
-#include "tests/support/MapBuilder.h"
+#include "world/Ticks.h"
 
 namespace {
 
@@ -36,12 +38,21 @@ QImage Filled(int w, int h, QColor colour) {
 
 
 uint16_t ScreenPixel(const TForm1& form, int x, int y) {
-  return form.FDisplay.PrimaryPixels()[y * form.FDisplay.PrimaryWidth() + x];
+  return form.Display().PrimaryPixels()[y * form.Display().PrimaryWidth() + x];
 }
 
 std::vector<uint16_t> Screen(const TForm1& form) {
-  const uint16_t* pixels = form.FDisplay.PrimaryPixels();
-  return {pixels, pixels + form.FDisplay.PrimaryWidth() * form.FDisplay.PrimaryHeight()};
+  const uint16_t* pixels = form.Display().PrimaryPixels();
+  return {pixels, pixels + form.Display().PrimaryWidth() * form.Display().PrimaryHeight()};
+}
+
+TWorld& World(TForm1& form) { return form.Game().Client().World(); }
+
+// The side chosen and the server's handshake in, as the lobby's Connect
+// brings them: the slot is the window's, and OK starts the game.
+void GiveSlot(TForm1& form, int slot, std::string_view map) {
+  form.Game().Client().ChooseTeam(TeamTerrorists);
+  form.Game().Client().Receive(Handshake(slot, map, slot));
 }
 
 TClientOptions WithFrames(TFramePacing frames) {
@@ -81,7 +92,7 @@ class ClientWindowTest : public QObject {
   std::unique_ptr<TForm1> MakeForm(TClientOptions options = {}, bool title = false) {
     options.Windowed = true;
     auto form = std::make_unique<TForm1>(FReporter, FTitle1, options);
-    form->FShowLobby = [](TForm2&) {};
+    form->Game().FShowLobby = [](TForm2&) {};
     form->resize(800, 600);
     form->show();
     form->FormCreate();
@@ -97,14 +108,28 @@ private slots:
   }
   void cleanup() { FDir.reset(); }
 
-  void keysMapToVirtualCodes() {
-    const std::pair<int, int> keys[] = {{Qt::Key_Escape, 27}, {Qt::Key_Return, 13}, {Qt::Key_Enter, 13},
-                                        {Qt::Key_Space, 32},  {Qt::Key_Left, 37},   {Qt::Key_Up, 38},
-                                        {Qt::Key_Right, 39},  {Qt::Key_Down, 40},   {Qt::Key_A, -1}};
-    for (const auto& [qt, vk] : keys) {
-      const auto action = ActionOfKey(qt, DefaultKeyBindings());
-      const auto code = action ? RulesKeyOf(*action) : std::nullopt;
-      QCOMPARE(code ? int(*code) : -1, vk);
+  // The default keys, each as the part of the command the rules hear.
+  // Escape is the window's alone: the rules hear nothing of it.
+  void defaultKeysReachTheRules() {
+    const struct {
+      int Key;
+      std::optional<TAction> Action;
+      TPlayerInput Input;
+    } keys[] = {
+        {Qt::Key_Escape, TAction::Leave, {}},
+        {Qt::Key_Return, TAction::Fire, {.Fire = 1}},
+        {Qt::Key_Enter, TAction::Fire, {.Fire = 1}},
+        {Qt::Key_Space, TAction::Jump, {.Jump = 1}},
+        {Qt::Key_Left, TAction::Left, {.Left = 1}},
+        {Qt::Key_Up, TAction::Up, {.Up = 1}},
+        {Qt::Key_Right, TAction::Right, {.Right = 1}},
+        {Qt::Key_Down, TAction::Down, {.Down = 1}},
+        {Qt::Key_A, std::nullopt, {}},
+    };
+    for (const auto& k : keys) {
+      const std::optional<TAction> action = ActionOfKey(k.Key, DefaultKeyBindings());
+      QCOMPARE(action, k.Action);
+      if (action) QVERIFY(WithAction({}, *action, true) == k.Input);
     }
   }
 
@@ -153,23 +178,23 @@ private slots:
     const std::filesystem::path choice = base / "config" / "dorvex" / "sound.txt";
     {
       auto form = MakeForm();
-      QVERIFY(!form->FSound.Muted());
+      QVERIFY(!form->Sound().Muted());
       Press(form.get(), Qt::Key_M, "m");
-      QVERIFY(form->FSound.Muted());
+      QVERIFY(form->Sound().Muted());
       Press(form.get(), Qt::Key_M, "m", true);
-      QVERIFY(form->FSound.Muted());
+      QVERIFY(form->Sound().Muted());
       QCOMPARE(ReadFile(choice), std::string("off\n"));
     }
     {
       auto form = MakeForm();
-      QVERIFY(form->FSound.Muted());
+      QVERIFY(form->Sound().Muted());
       Press(form.get(), Qt::Key_M, "m");
-      QVERIFY(!form->FSound.Muted());
+      QVERIFY(!form->Sound().Muted());
       QCOMPARE(ReadFile(choice), std::string("on\n"));
     }
     TClientOptions mute;
     mute.Mute = true;
-    QVERIFY(MakeForm(mute)->FSound.Muted());
+    QVERIFY(MakeForm(mute)->Sound().Muted());
     QCOMPARE(ReadFile(choice), std::string("on\n"));
     QVERIFY(!std::filesystem::exists(base / "sound.txt"));
   }
@@ -177,13 +202,13 @@ private slots:
   void titleStagesThenTheLobby() {
     auto form = MakeForm({}, true);
     int lobbies = 0;
-    form->FShowLobby = [&lobbies](TForm2&) { ++lobbies; };
+    form->Game().FShowLobby = [&lobbies](TForm2&) { ++lobbies; };
     const uint16_t red = ColorRefTo565(Rgb(255, 0, 0)), blue = ColorRefTo565(Rgb(0, 0, 255));
     QCOMPARE(ScreenPixel(*form, 400, 300), red);
     QVERIFY(form->Timer4.isActive());
     QCOMPARE(form->Timer4.interval(), 7000);
 
-    FillSurface(form->FDisplay.FDDSPrimary.get(), 0);
+    FillSurface(form->Display().FDDSPrimary.get(), 0);
     form->Timer4Timer();  // 7 s
     QCOMPARE(ScreenPixel(*form, 400, 300), red);
     form->Timer4Timer();  // 14 s
@@ -192,7 +217,7 @@ private slots:
     form->Timer4Timer();  // 21 s
     QCOMPARE(lobbies, 1);
     QVERIFY(!form->Timer4.isActive());
-    QCOMPARE(int(form->FSession.FGameRunning), 0);
+    QCOMPARE(int(form->Session().FGameRunning), 0);
   }
 
   // A key or a click on the title goes to the lobby at once, and does
@@ -211,7 +236,7 @@ private slots:
     QFETCH(int, stage);
     auto form = MakeForm({}, true);
     int lobbies = 0;
-    form->FShowLobby = [&lobbies, &form](TForm2&) {
+    form->Game().FShowLobby = [&lobbies, &form](TForm2&) {
       ++lobbies;
       QVERIFY(!form->Timer4.isActive());
     };
@@ -223,10 +248,10 @@ private slots:
     }
     QCOMPARE(lobbies, 1);
     QVERIFY(!form->Timer4.isActive());
-    QCOMPARE(int(form->FSession.FIntroStage), int(TitleStages));
-    QVERIFY(!form->Timer1.isActive());
-    QVERIFY(!form->Timer2.isActive());
-    QVERIFY(!form->FSound.Muted());
+    QCOMPARE(int(form->Session().FIntroStage), int(TitleStages));
+    QVERIFY(!form->Frames().Timer1.isActive());
+    QVERIFY(!form->Frames().Timer2.isActive());
+    QVERIFY(!form->Sound().Muted());
     QVERIFY(form->isVisible());
 
     // The lobby was left without a slot: keys are the game's again, and a
@@ -234,17 +259,17 @@ private slots:
     QTest::mouseClick(form.get(), Qt::LeftButton, {}, QPoint(400, 300));
     Press(form.get(), Qt::Key_M, "m");
     QCOMPARE(lobbies, 1);
-    QVERIFY(form->FSound.Muted());
-    QVERIFY(form->Timer2.isActive());
+    QVERIFY(form->Sound().Muted());
+    QVERIFY(form->Frames().Timer2.isActive());
   }
 
   void aKeyStartsTheTimersButDrawsNothingBeforeTheGame() {
     auto form = MakeForm();
-    QVERIFY(!form->Timer1.isActive());
-    QVERIFY(!form->Timer2.isActive());
+    QVERIFY(!form->Frames().Timer1.isActive());
+    QVERIFY(!form->Frames().Timer2.isActive());
     Press(form.get(), Qt::Key_A, "a");
-    QVERIFY(form->Timer1.isActive());
-    QVERIFY(form->Timer2.isActive());
+    QVERIFY(form->Frames().Timer1.isActive());
+    QVERIFY(form->Frames().Timer2.isActive());
     QCOMPARE(ScreenPixel(*form, 400, 300), ColorRefTo565(Rgb(255, 0, 0)));  // still the title
   }
 
@@ -253,24 +278,24 @@ private slots:
   // repeat's press at the same timestamp.
   void enterHeldThroughAutoRepeatKeepsFiring() {
     auto form = MakeForm();
-    form->FWorld->FMySlot = 1;
+    World(*form).FMySlot = 1;
     Press(form.get(), Qt::Key_Return, {}, false, 1000);
-    form->FWorld->Players[1].Firing = 1;  // as the next tick sets it
+    World(*form).Players[1].Firing = 1;  // as the next tick sets it
     for (ulong time = 1660; time < 1900; time += 40) {
       const bool flagged = time % 80 == 20;  // every other pair comes unflagged
       Release(form.get(), Qt::Key_Return, flagged, time);
       QTest::qWait(5);  // a tick may fall in between
-      QCOMPARE(int(form->FWorld->FKeyFire), 1);
+      QCOMPARE(int(World(*form).FHeld.Fire), 1);
       Press(form.get(), Qt::Key_Return, {}, true, time);
     }
     QTest::qWait(TKeyRepeatFilter::RepeatPairWaitMs + 20);
-    QCOMPARE(int(form->FWorld->FKeyFire), 1);
-    QCOMPARE(int(form->FWorld->Players[1].Firing), 1);
+    QCOMPARE(int(World(*form).FHeld.Fire), 1);
+    QCOMPARE(int(World(*form).Players[1].Firing), 1);
 
     // The real release counts once no press came with it.
     Release(form.get(), Qt::Key_Return, false, 2000);
-    QTRY_COMPARE_WITH_TIMEOUT(int(form->FWorld->FKeyFire), 0, 1000);
-    QCOMPARE(int(form->FWorld->Players[1].Firing), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(int(World(*form).FHeld.Fire), 0, 1000);
+    QCOMPARE(int(World(*form).Players[1].Firing), 0);
     QVERIFY(FReporter.FErrors.empty());
   }
 
@@ -278,33 +303,33 @@ private slots:
   // same key later is a new press.
   void aReleaseCountsBeforeTheNextKey() {
     auto form = MakeForm();
-    form->FWorld->FMySlot = 1;
+    World(*form).FMySlot = 1;
     Press(form.get(), Qt::Key_Return, {}, false, 100);
     Release(form.get(), Qt::Key_Return, false, 200);
     Press(form.get(), Qt::Key_Right, {}, false, 200);
-    QCOMPARE(int(form->FWorld->FKeyFire), 0);
-    QCOMPARE(int(form->FWorld->FKeyRight), 1);
+    QCOMPARE(int(World(*form).FHeld.Fire), 0);
+    QCOMPARE(int(World(*form).FHeld.Right), 1);
 
     // Released and pressed again a moment later: a key-up between.
     Press(form.get(), Qt::Key_Return, {}, false, 300);
-    form->FWorld->Players[1].Firing = 1;
+    World(*form).Players[1].Firing = 1;
     Release(form.get(), Qt::Key_Return, false, 400);
     Press(form.get(), Qt::Key_Return, {}, false, 401);
-    QCOMPARE(int(form->FWorld->Players[1].Firing), 0);
-    QCOMPARE(int(form->FWorld->FKeyFire), 1);
+    QCOMPARE(int(World(*form).Players[1].Firing), 0);
+    QCOMPARE(int(World(*form).FHeld.Fire), 1);
     QVERIFY(FReporter.FErrors.empty());
   }
 
   void theBuyKeyInBothLayouts() {
     auto form = MakeForm();
     for (const char* text : {"b", "И"}) {
-      form->FWorld->FAmmo = 0;
+      World(*form).FAmmo = 0;
       Press(form.get(), Qt::Key_B, QString::fromUtf8(text));
-      QCOMPARE(int(form->FWorld->FAmmo), 100);
+      QCOMPARE(int(World(*form).FAmmo), 100);
     }
-    form->FWorld->FAmmo = 0;
+    World(*form).FAmmo = 0;
     Press(form.get(), Qt::Key_N, "n");
-    QCOMPARE(int(form->FWorld->FAmmo), 0);
+    QCOMPARE(int(World(*form).FAmmo), 0);
   }
 
   void escapeBeforeAnyConnectionEnds() {
@@ -325,7 +350,7 @@ private slots:
   void leavingTheLobbyEndsTheProgram() {
     QFETCH(bool, escape);
     auto form = MakeForm();
-    form->FShowLobby = [escape](TForm2& lobby) {
+    form->Game().FShowLobby = [escape](TForm2& lobby) {
       QTimer::singleShot(0, &lobby, [&lobby, escape] {
         if (escape)
           QTest::keyClick(&lobby, Qt::Key_Escape);
@@ -334,9 +359,9 @@ private slots:
       });
       lobby.exec();
     };
-    form->NewGameDlg();
+    form->Game().NewGameDlg();
     QVERIFY(!form->isVisible());
-    QVERIFY(!form->Timer2.isActive());
+    QVERIFY(!form->Frames().Timer2.isActive());
     QVERIFY(FReporter.FErrors.empty());
   }
 
@@ -350,15 +375,17 @@ private slots:
   void theGameShowsWhenTheLobbyClosesWithASlot() {
     QFETCH(bool, slot);
     auto form = MakeForm();
-    form->FShowLobby = [&form, slot](TForm2& lobby) {
-      form->FWorld->FMapName = "default.map";
-      if (slot) form->FWorld->FMySlot = 1;
+    form->Game().FShowLobby = [&form, slot](TForm2& lobby) {
+      if (slot)
+        GiveSlot(*form, 1, "default.map");
+      else
+        World(*form).FMapName = "default.map";
       lobby.Button3Click();
     };
-    form->NewGameDlg();
+    form->Game().NewGameDlg();
     QVERIFY(form->isVisible());
-    QCOMPARE(form->Timer1.isActive(), slot);
-    QCOMPARE(form->Timer2.isActive(), slot);
+    QCOMPARE(form->Frames().Timer1.isActive(), slot);
+    QCOMPARE(form->Frames().Timer2.isActive(), slot);
     const TColorRef shown = slot ? Rgb(40, 40, 40) : Rgb(255, 0, 0);  // the map's tiles, else title 1
     QCOMPARE(ScreenPixel(*form, 400, 300), ColorRefTo565(shown));
   }
@@ -376,23 +403,22 @@ private slots:
     const bool screen = frames == TFramePacing::Screen;
     auto form = MakeForm(WithFrames(frames));
     Press(form.get(), Qt::Key_A, "a");
-    QVERIFY(form->Timer2.isActive());
-    QVERIFY(!form->Timer3.isActive());
+    QVERIFY(form->Frames().Timer2.isActive());
+    QVERIFY(!form->Frames().Timer3.isActive());
     std::vector<bool> runningInLobby;
-    form->FShowLobby = [&form, &runningInLobby](TForm2& lobby) {
-      runningInLobby.push_back(form->Timer3.isActive());
-      form->FWorld->FMapName = "default.map";
-      form->FWorld->FMySlot = 1;
+    form->Game().FShowLobby = [&form, &runningInLobby](TForm2& lobby) {
+      runningInLobby.push_back(form->Frames().Timer3.isActive());
+      GiveSlot(*form, 1, "default.map");  // the second time the game already has its slot
       lobby.Button3Click();
     };
-    form->NewGameDlg();
-    QCOMPARE(form->Timer3.isActive(), screen);
+    form->Game().NewGameDlg();
+    QCOMPARE(form->Frames().Timer3.isActive(), screen);
 
     // No tick for a while: what is drawn now comes from Timer3 alone.
-    form->Timer2.start(60000);
+    form->Frames().Timer2.start(60000);
     int presents = 0;
-    const auto present = form->FDisplay.FOnPresent;
-    form->FDisplay.FOnPresent = [&presents, present] {
+    const auto present = form->Display().FOnPresent;
+    form->Display().FOnPresent = [&presents, present] {
       ++presents;
       present();
     };
@@ -402,11 +428,11 @@ private slots:
     else
       QCOMPARE(presents, 0);
 
-    form->NewGameDlg();
+    form->Game().NewGameDlg();
     QCOMPARE(runningInLobby, (std::vector<bool>{false, false}));
-    QCOMPARE(form->Timer3.isActive(), screen);
+    QCOMPARE(form->Frames().Timer3.isActive(), screen);
     Press(form.get(), Qt::Key_Escape);
-    QVERIFY(!form->Timer3.isActive());
+    QVERIFY(!form->Frames().Timer3.isActive());
     QVERIFY(FReporter.FErrors.empty());
   }
 
@@ -425,22 +451,21 @@ private slots:
     WriteFile(std::filesystem::path(FDir->Path().toStdString()) / "maps" / "floor.map",
               TMapBuilder('1').Title("Floor").Rows(4, 4, '5').Text());
     auto form = MakeForm(WithFrames(frames));
-    form->FShowLobby = [&form](TForm2& lobby) {
-      form->FWorld->FMapName = "floor.map";
-      form->FWorld->FMySlot = 1;
-      form->FWorld->Players[1] = TPlayerState{100, 0, DirRight, 0, TeamTerrorists, 0, FullHealth};
+    form->Game().FShowLobby = [&form](TForm2& lobby) {
+      GiveSlot(*form, 1, "floor.map");
+      World(*form).Players[1] = TPlayerState{100, 0, DirRight, 0, TeamTerrorists, 0, FullHealth};
       lobby.Button3Click();
     };
-    form->NewGameDlg();
+    form->Game().NewGameDlg();
     // The tick stays away, so the fraction grows to a whole tick.
-    form->Timer2.start(60000);
+    form->Frames().Timer2.start(60000);
     QTest::qWait(TickMs + 50);
     const std::vector<uint16_t> before = Screen(*form);
     Press(form.get(), Qt::Key_Right);
     QCOMPARE(Screen(*form) != before, frames == TFramePacing::Screen);
     QTest::qWait(50);
-    QCOMPARE(form->FWorld->Players[1].X, 100);
-    QCOMPARE(form->FWorld->Players[1].Y, 0);
+    QCOMPARE(World(*form).Players[1].X, 100);
+    QCOMPARE(World(*form).Players[1].Y, 0);
   }
 
   // The own soldier is on the screen in the first frame after the lobby's
@@ -466,14 +491,14 @@ private slots:
     auto form = MakeForm(options);
     form->Timer4.stop();  // no title picture while the lobby waits
     std::optional<uint16_t> first;
-    const auto present = form->FDisplay.FOnPresent;
-    form->FDisplay.FOnPresent = [&first, &form, middle, present] {
+    const auto present = form->Display().FOnPresent;
+    form->Display().FOnPresent = [&first, &form, middle, present] {
       if (!first) first = ScreenPixel(*form, middle.x(), middle.y());
       present();
     };
     bool joined = false;
-    form->FShowLobby = [team, &joined](TForm2& lobby) { joined = JoinFromLobby(lobby, team, WaitMs); };
-    form->NewGameDlg();
+    form->Game().FShowLobby = [team, &joined](TForm2& lobby) { joined = JoinFromLobby(lobby, team, WaitMs); };
+    form->Game().NewGameDlg();
     QVERIFY(joined);
     QVERIFY(first.has_value());
     QCOMPARE(*first, ColorRefTo565(Rgb(200, 0, 0)));  // the sheet's colour, not the map's
@@ -482,16 +507,16 @@ private slots:
 
   void theAnnouncedMapIsLoadedAfterTheLobby() {
     auto form = MakeForm();
-    form->FShowLobby = [&form](TForm2&) { form->FWorld->FMapName = "default.map"; };
-    form->NewGameDlg();
-    QCOMPARE(int(form->FWorld->FPassable.At(600, 800)), 1);
-    QVERIFY(form->FDisplay.FDDSMap != nullptr);
+    form->Game().FShowLobby = [&form](TForm2&) { World(*form).FMapName = "default.map"; };
+    form->Game().NewGameDlg();
+    QCOMPARE(int(World(*form).FPassable.At(600, 800)), 1);
+    QVERIFY(form->Display().FDDSMap != nullptr);
 
     auto other = MakeForm();
-    other->FShowLobby = [&other](TForm2&) { other->FWorld->FMapName = "missing.map"; };
-    other->NewGameDlg();
-    QCOMPARE(int(other->FWorld->FPassable.At(300, 300)), 0);
-    QVERIFY(other->FDisplay.FDDSMap == nullptr);
+    other->Game().FShowLobby = [&other](TForm2&) { World(*other).FMapName = "missing.map"; };
+    other->Game().NewGameDlg();
+    QCOMPARE(int(World(*other).FPassable.At(300, 300)), 0);
+    QVERIFY(other->Display().FDDSMap == nullptr);
     QVERIFY(FReporter.FErrors.empty());
   }
 
@@ -506,35 +531,35 @@ private slots:
     options.Port = server.FPort;
 
     auto join = [](TForm1& form, TLobbyTeam team) {
-      form.FShowLobby = [team](TForm2& lobby) { JoinFromLobby(lobby, team, WaitMs); };
-      form.NewGameDlg();
+      form.Game().FShowLobby = [team](TForm2& lobby) { JoinFromLobby(lobby, team, WaitMs); };
+      form.Game().NewGameDlg();
     };
     auto a = MakeForm(options);
     auto b = MakeForm(options);
     join(*a, TLobbyTeam::Terrorists);
     join(*b, TLobbyTeam::CounterTerrorists);
-    QCOMPARE(int(a->FWorld->FMySlot), 1);
-    QCOMPARE(int(b->FWorld->FMySlot), 2);
-    QCOMPARE(int(a->FSession.FGameRunning), 1);
-    QCOMPARE(int(a->FWorld->FPassable.At(100, 100)), 1);
+    QCOMPARE(int(World(*a).FMySlot), 1);
+    QCOMPARE(int(World(*b).FMySlot), 2);
+    QCOMPARE(int(a->Session().FGameRunning), 1);
+    QCOMPARE(int(World(*a).FPassable.At(100, 100)), 1);
 
     // The lobby's OK started the ticks; both fall to the screen bottom (54 ticks for a).
-    QVERIFY(a->Timer2.isActive());
-    QVERIFY(b->Timer2.isActive());
-    QTRY_COMPARE_WITH_TIMEOUT(b->FWorld->Players[1].Y, 540, 15000);
-    QTRY_COMPARE_WITH_TIMEOUT(a->FWorld->Players[2].Y, 540, WaitMs);
-    a->FormKeyDown(VkRight);
-    QTRY_VERIFY_WITH_TIMEOUT(a->FWorld->Players[1].X > 0, WaitMs);
-    a->FormKeyUp(VkRight);
-    QTRY_COMPARE_WITH_TIMEOUT(b->FWorld->Players[1].X, a->FWorld->Players[1].X, WaitMs);
-    QCOMPARE(int(b->FWorld->Players[1].Dir), int(DirRight));
+    QVERIFY(a->Frames().Timer2.isActive());
+    QVERIFY(b->Frames().Timer2.isActive());
+    QTRY_COMPARE_WITH_TIMEOUT(World(*b).Players[1].Y, 540, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(World(*a).Players[2].Y, 540, WaitMs);
+    Press(a.get(), Qt::Key_Right);
+    QTRY_VERIFY_WITH_TIMEOUT(World(*a).Players[1].X > 0, WaitMs);
+    Release(a.get(), Qt::Key_Right);
+    QTRY_COMPARE_WITH_TIMEOUT(World(*b).Players[1].X, World(*a).Players[1].X, WaitMs);
+    QCOMPARE(int(World(*b).Players[1].Dir), int(DirRight));
 
     // Facing right along the bottom row, the shots fly into b.
-    a->FormKeyDown(VkEnter);
-    QTRY_VERIFY_WITH_TIMEOUT(b->FWorld->Players[2].Health < 100, 15000);
-    QTRY_VERIFY_WITH_TIMEOUT(a->FWorld->Players[2].Health < 100, WaitMs);
-    QVERIFY(a->FWorld->FMoney > 0);
-    a->FormKeyUp(VkEnter);
+    Press(a.get(), Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(World(*b).Players[2].Health < 100, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(World(*a).Players[2].Health < 100, WaitMs);
+    QVERIFY(World(*a).FMoney > 0);
+    Release(a.get(), Qt::Key_Return);
   }
 
   // A player whose client stops (here it is gone without a leave line) is
@@ -547,23 +572,23 @@ private slots:
     TClientOptions options;
     options.Port = server.FPort;
     auto a = MakeForm(options);
-    a->FShowLobby = [](TForm2& lobby) { JoinFromLobby(lobby, TLobbyTeam::Terrorists, WaitMs); };
-    a->NewGameDlg();
-    QCOMPARE(int(a->FWorld->FMySlot), 1);
+    a->Game().FShowLobby = [](TForm2& lobby) { JoinFromLobby(lobby, TLobbyTeam::Terrorists, WaitMs); };
+    a->Game().NewGameDlg();
+    QCOMPARE(int(World(*a).FMySlot), 1);
 
     TTestClient b(server.FPort);
     QVERIFY(!b.Next().empty());  // its handshake: slot 2
     const std::string line = "2/400/300/4/0/1/0/100/";
     b.Send(line);
     const uint16_t map = ScreenPixel(*a, 430, 330);
-    QTRY_VERIFY_WITH_TIMEOUT(IsPresent(*a->FWorld, 2) && a->FWorld->Players[2].X == 400, WaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(IsPresent(World(*a), 2) && World(*a).Players[2].X == 400, WaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(ScreenPixel(*a, 430, 330) != map, WaitMs);  // drawn
     const uint16_t drawn = ScreenPixel(*a, 430, 330);
 
     b.Close();  // no leave line: a client that crashed
-    QTRY_VERIFY_WITH_TIMEOUT(!IsPresent(*a->FWorld, 2), 3 * WaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!IsPresent(World(*a), 2), 3 * WaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(ScreenPixel(*a, 430, 330) != drawn, WaitMs);
-    QCOMPARE(int(a->FWorld->Players[2].Health), 100);  // kept, only not shown
+    QCOMPARE(int(World(*a).Players[2].Health), 100);  // kept, only not shown
   }
 };
 

@@ -14,8 +14,8 @@
 #include "platform/Reporter.h"
 #include "tests/support/Files.h"
 #include "tests/support/GameFolder.h"
+#include "tests/support/Handshake.h"
 #include "tests/support/MapBuilder.h"
-#include "world/Keyboard.h"
 
 namespace {
 
@@ -76,18 +76,20 @@ class InputWindowTest : public QObject {
     options.Windowed = true;
     QImage title(800, 600, QImage::Format_RGB32);
     auto form = std::make_unique<TForm1>(FReporter, title, options);
-    form->FShowLobby = [&form](TForm2& lobby) {
-      form->FWorld->FMapName = "floor.map";
-      form->FWorld->FMySlot = 1;
-      form->FWorld->Players[1] = TPlayerState{100, 0, DirRight, 0, TeamTerrorists, 0, FullHealth};
+    form->Game().FShowLobby = [&form](TForm2& lobby) {
+      TGameClient& client = form->Game().Client();
+      client.ChooseTeam(TeamTerrorists);
+      client.Receive(Handshake(1, "floor.map", 1));
+      client.World().Players[1] = TPlayerState{100, 0, DirRight, 0, TeamTerrorists, 0, FullHealth};
       lobby.Button3Click();
     };
     form->resize(800, 600);
     form->show();
     form->FormCreate();
     form->Timer4.stop();
-    form->NewGameDlg();
-    for (QTimer* timer : {&form->Timer1, &form->Timer2, &form->Timer3}) timer->stop();
+    form->Game().NewGameDlg();
+    TFrameLoop& frames = form->Frames();
+    for (QTimer* timer : {&frames.Timer1, &frames.Timer2, &frames.Timer3}) timer->stop();
     return form;
   }
 
@@ -105,28 +107,28 @@ private slots:
   // stands for; unplugged holding keys: they are let go of.
   void aPadPluggedInPlays() {
     auto form = Playing();
-    TWorld& world = *form->FWorld;
-    QCOMPARE(form->FPads.PadCount(), 0);
-    QCOMPARE(form->FPads.PollInterval(), TPadInput::IdlePollMs);
+    TWorld& world = form->Game().Client().World();
+    QCOMPARE(form->Input().Pads().PadCount(), 0);
+    QCOMPARE(form->Input().Pads().PollInterval(), TPadInput::IdlePollMs);
 
     TVirtualPad pad;
     QVERIFY2(pad.Valid(), SDL_GetError());
     pad.Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);
     pad.Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
-    QTRY_COMPARE_WITH_TIMEOUT(form->FPads.PadCount(), 1, WaitMs);
-    QCOMPARE(form->FPads.PollInterval(), TPadInput::PadPollMs);
+    QTRY_COMPARE_WITH_TIMEOUT(form->Input().Pads().PadCount(), 1, WaitMs);
+    QCOMPARE(form->Input().Pads().PollInterval(), TPadInput::PadPollMs);
 
     struct TFlag {
       const char* Name;
-      uint8_t TWorld::*Flag;
+      uint8_t TPlayerInput::*Flag;
     };
-    const TFlag left{"left", &TWorld::FKeyLeft}, right{"right", &TWorld::FKeyRight}, up{"up", &TWorld::FKeyUp},
-        down{"down", &TWorld::FKeyDown}, fire{"fire", &TWorld::FKeyFire};
+    const TFlag left{"left", &TPlayerInput::Left}, right{"right", &TPlayerInput::Right},
+        up{"up", &TPlayerInput::Up}, down{"down", &TPlayerInput::Down}, fire{"fire", &TPlayerInput::Fire};
     const auto held = [&](std::initializer_list<TFlag> on) {
       for (const TFlag& flag : {left, right, up, down, fire}) {
         bool wanted = false;
         for (const TFlag& o : on) wanted = wanted || o.Flag == flag.Flag;
-        if (int(world.*flag.Flag) != int(wanted)) return false;
+        if (int(world.FHeld.*flag.Flag) != int(wanted)) return false;
       }
       return true;
     };
@@ -180,8 +182,8 @@ private slots:
     QTRY_VERIFY_WITH_TIMEOUT(held({right, fire}), WaitMs);
     pad.Unplug();
     QTRY_VERIFY_WITH_TIMEOUT(held({}), WaitMs);
-    QCOMPARE(form->FPads.PadCount(), 0);
-    QCOMPARE(form->FPads.PollInterval(), TPadInput::IdlePollMs);
+    QCOMPARE(form->Input().Pads().PadCount(), 0);
+    QCOMPARE(form->Input().Pads().PollInterval(), TPadInput::IdlePollMs);
     QVERIFY(FReporter.FErrors.empty());
   }
 
@@ -189,10 +191,10 @@ private slots:
   // keeps it held until the other lets go too.
   void keyboardAndPadHoldTogether() {
     auto form = Playing();
-    TWorld& world = *form->FWorld;
+    TWorld& world = form->Game().Client().World();
     TVirtualPad pad;
     QVERIFY2(pad.Valid(), SDL_GetError());
-    QTRY_COMPARE_WITH_TIMEOUT(form->FPads.PadCount(), 1, WaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(form->Input().Pads().PadCount(), 1, WaitMs);
     const int releaseWait = TKeyRepeatFilter::RepeatPairWaitMs + 5 * TPadInput::PadPollMs;
 
     Key(form.get(), QEvent::KeyPress, Qt::Key_Left);
@@ -200,29 +202,29 @@ private slots:
     QTest::qWait(5 * TPadInput::PadPollMs);
     Key(form.get(), QEvent::KeyRelease, Qt::Key_Left);
     QTest::qWait(releaseWait);
-    QCOMPARE(int(world.FKeyLeft), 1);
+    QCOMPARE(int(world.FHeld.Left), 1);
     pad.Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
-    QTRY_COMPARE_WITH_TIMEOUT(int(world.FKeyLeft), 0, WaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(int(world.FHeld.Left), 0, WaitMs);
 
     pad.Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
-    QTRY_COMPARE_WITH_TIMEOUT(int(world.FKeyRight), 1, WaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(int(world.FHeld.Right), 1, WaitMs);
     Key(form.get(), QEvent::KeyPress, Qt::Key_Right);
     pad.Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
     QTest::qWait(releaseWait);
-    QCOMPARE(int(world.FKeyRight), 1);
+    QCOMPARE(int(world.FHeld.Right), 1);
     Key(form.get(), QEvent::KeyRelease, Qt::Key_Right);
-    QTRY_COMPARE_WITH_TIMEOUT(int(world.FKeyRight), 0, WaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(int(world.FHeld.Right), 0, WaitMs);
   }
 
   // A rebound key: the new key does the action, the old one nothing, and the
-  // rules still hear the virtual key they always did.
+  // rules hear the action as they did from the default key.
   void aReboundKeyReachesTheRulesAsBefore() {
     auto form = Playing();
-    TWorld& world = *form->FWorld;
-    QVERIFY(!form->FKeys.Rebind(TAction::Fire, Qt::Key_F));
-    QVERIFY(!form->FKeys.Rebind(TAction::Buy, Qt::Key_G));
+    TWorld& world = form->Game().Client().World();
+    QVERIFY(!form->Input().Keys().Rebind(TAction::Fire, Qt::Key_F));
+    QVERIFY(!form->Input().Keys().Rebind(TAction::Buy, Qt::Key_G));
     Key(form.get(), QEvent::KeyPress, Qt::Key_Return);
-    QCOMPARE(int(world.FKeyFire), 0);
+    QCOMPARE(int(world.FHeld.Fire), 0);
     world.Players[1].X = 10;
     world.Players[1].Y = 10;
     world.FAmmo = 0;
@@ -231,9 +233,9 @@ private slots:
     Key(form.get(), QEvent::KeyPress, 0x41F);  // П: G's key in the Russian layout
     QCOMPARE(int(world.FAmmo), 100);
     Key(form.get(), QEvent::KeyPress, Qt::Key_F);
-    QCOMPARE(int(world.FKeyFire), 1);
+    QCOMPARE(int(world.FHeld.Fire), 1);
     Key(form.get(), QEvent::KeyRelease, Qt::Key_F);
-    QTRY_COMPARE_WITH_TIMEOUT(int(world.FKeyFire), 0, WaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(int(world.FHeld.Fire), 0, WaitMs);
   }
 };
 

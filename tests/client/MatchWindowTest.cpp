@@ -21,6 +21,7 @@
 #include "client/lobby/Unit2.h"
 #include "client/match/NameChoice.h"
 #include "platform/Reporter.h"
+#include "protocol/StateLine.h"
 #include "tests/support/Files.h"
 #include "tests/support/GameFolder.h"
 #include "tests/support/Handshake.h"
@@ -49,6 +50,18 @@ void Release(QWidget* w, int key, bool repeat = false) {
   QKeyEvent e(QEvent::KeyRelease, key, Qt::NoModifier, QString(), repeat);
   QApplication::sendEvent(w, &e);
 }
+
+TWorld& World(TForm1& form) { return form.Game().Client().World(); }
+
+// The side chosen and the server's handshake in, as the lobby's Connect
+// brings them: the slot is the window's, and OK starts the game.
+void GiveSlot(TForm1& form, int slot) {
+  form.Game().Client().ChooseTeam(TeamTerrorists);
+  form.Game().Client().Receive(Handshake(slot, "default.map", slot));
+}
+
+// The match overlay as a frame drawn now shows it.
+TMatchScene Scene(TForm1& form) { return form.Game().Scene(form.Input().TabHeld(), form.Input().Chat()); }
 
 // A relay on port P that gives slot 1 on default.map, and its match channel
 // on P + 1; each keeps the one connection it accepted.
@@ -93,7 +106,7 @@ class MatchWindowTest : public QObject {
   std::unique_ptr<TForm1> MakeForm(TClientOptions options = {}) {
     options.Windowed = true;
     auto form = std::make_unique<TForm1>(FReporter, FTitle1, options);
-    form->FShowLobby = [](TForm2&) {};
+    form->Game().FShowLobby = [](TForm2&) {};
     form->resize(800, 600);
     form->show();
     form->FormCreate();
@@ -101,18 +114,18 @@ class MatchWindowTest : public QObject {
     return form;
   }
 
-  // In the game on slot 1 without a server; the match view welcomed by hand.
+  // In the game on slot 1 without a server; the match channel welcomed by hand.
   std::unique_ptr<TForm1> Playing() {
     auto form = MakeForm();
-    form->FShowLobby = [&form](TForm2& lobby) {
-      form->FWorld->FMapName = "default.map";
-      form->FWorld->FMySlot = 1;
+    form->Game().FShowLobby = [&form](TForm2& lobby) {
+      GiveSlot(*form, 1);
       lobby.Button3Click();
     };
-    form->NewGameDlg();
-    form->FMatchView.Begin(1, "Anna", 50000, "default.map");
-    form->FMatchView.Connected(0);
-    form->FMatchView.Apply(*ParseMatchServerLine("welcome 1 1 Anna"), 0);
+    form->Game().NewGameDlg();
+    TGameClient& client = form->Game().Client();
+    client.BeginMatch("Anna", 50000);
+    client.MatchConnected(0);
+    client.MatchReceived("welcome 1 1 Anna\n", 0);
     return form;
   }
 
@@ -123,8 +136,10 @@ class MatchWindowTest : public QObject {
     options.Name = name;
     auto form = MakeForm(options);
     bool joined = false;
-    form->FShowLobby = [&joined](TForm2& lobby) { joined = JoinFromLobby(lobby, TLobbyTeam::Terrorists, WaitMs); };
-    form->NewGameDlg();
+    form->Game().FShowLobby = [&joined](TForm2& lobby) {
+      joined = JoinFromLobby(lobby, TLobbyTeam::Terrorists, WaitMs);
+    };
+    form->Game().NewGameDlg();
     if (!joined) return nullptr;
     return form;
   }
@@ -172,43 +187,43 @@ private slots:
     {
       // Nothing to remember: the folder is left alone.
       auto form = MakeForm();
-      form->FLobby->show();
-      form->FWorld->FMySlot = 2;
-      form->FLobby->Button3Click();
+      form->Game().Lobby().show();
+      GiveSlot(*form, 2);
+      form->Game().Lobby().Button3Click();
       QVERIFY(!std::filesystem::exists(Base() / NameChoiceFileName));
       QVERIFY(!std::filesystem::exists(Base() / "config"));
     }
     WriteFile(Base() / NameChoiceFileName, "Boris\n");
     {
       auto form = MakeForm();
-      form->FLobby->show();
-      QCOMPARE(form->FLobby->EditName->text(), QString("Boris"));
-      form->FLobby->EditName->setText(" Boris");
-      form->FLobby->Button6Click();
-      QVERIFY(form->FLobby->Panel1->isVisible());
+      form->Game().Lobby().show();
+      QCOMPARE(form->Game().Lobby().EditName->text(), QString("Boris"));
+      form->Game().Lobby().EditName->setText(" Boris");
+      form->Game().Lobby().Button6Click();
+      QVERIFY(form->Game().Lobby().Panel1->isVisible());
       QCOMPARE(FReporter.FMessages.size(), std::size_t(1));
       QVERIFY(FReporter.FMessages[0].find("a name may not begin or end with a space") != std::string::npos);
-      QCOMPARE(form->FLobby->PlayerName(), std::string());
-      form->FLobby->EditName->clear();  // no name: "Player N"
-      form->FLobby->Button6Click();
-      QVERIFY(form->FLobby->Panel2->isVisible());
-      form->FLobby->hide();
+      QCOMPARE(form->Game().Lobby().PlayerName(), std::string());
+      form->Game().Lobby().EditName->clear();  // no name: "Player N"
+      form->Game().Lobby().Button6Click();
+      QVERIFY(form->Game().Lobby().Panel2->isVisible());
+      form->Game().Lobby().hide();
     }
     TClientOptions options;
     options.Name = "Вера";
     auto form = MakeForm(options);
-    form->FLobby->show();
-    QCOMPARE(form->FLobby->EditName->text(), QString("Вера"));
-    form->FWorld->FMySlot = 2;
-    form->FLobby->Button3Click();
+    form->Game().Lobby().show();
+    QCOMPARE(form->Game().Lobby().EditName->text(), QString("Вера"));
+    GiveSlot(*form, 2);
+    form->Game().Lobby().Button3Click();
     QCOMPARE(ReadPlayerName(Base() / NameChoiceFileName), std::string("Вера"));
     form.reset();
     // None in the working directory: the name goes to the config folder.
     std::filesystem::remove(Base() / NameChoiceFileName);
     form = MakeForm(options);
-    form->FLobby->show();
-    form->FWorld->FMySlot = 2;
-    form->FLobby->Button3Click();
+    form->Game().Lobby().show();
+    GiveSlot(*form, 2);
+    form->Game().Lobby().Button3Click();
     QCOMPARE(ReadPlayerName(Base() / "config" / "dorvex" / NameChoiceFileName), std::string("Вера"));
     QVERIFY(!std::filesystem::exists(Base() / NameChoiceFileName));
   }
@@ -217,41 +232,41 @@ private slots:
   // stops, Escape only closes the line, the buy key and M are typed.
   void keysWhileTypingAreTheChats() {
     auto form = Playing();
-    TWorld& world = *form->FWorld;
+    TWorld& world = World(*form);
     world.Players[1].X = 10;
     world.Players[1].Y = 10;  // inside the own base, where B would buy
     world.FAmmo = 0;
     Press(form.get(), Qt::Key_Right);
-    QCOMPARE(int(world.FKeyRight), 1);
+    QCOMPARE(int(world.FHeld.Right), 1);
 
     Press(form.get(), Qt::Key_T, "t");
-    QVERIFY(form->FChat.Open());
-    QCOMPARE(int(world.FKeyRight), 0);  // let go of at once
+    QVERIFY(form->Input().Chat().Open());
+    QCOMPARE(int(world.FHeld.Right), 0);  // let go of at once
     Press(form.get(), Qt::Key_Left);
     Press(form.get(), Qt::Key_Right, {}, true);
     Press(form.get(), Qt::Key_Space, " ");
     Press(form.get(), Qt::Key_B, "b");
     Press(form.get(), Qt::Key_M, "m");
     Release(form.get(), Qt::Key_Left);
-    QCOMPARE(int(world.FKeyLeft), 0);
-    QCOMPARE(int(world.FKeyRight), 0);
+    QCOMPARE(int(world.FHeld.Left), 0);
+    QCOMPARE(int(world.FHeld.Right), 0);
     QCOMPARE(int(world.FJumping), 0);
     QCOMPARE(int(world.FAmmo), 0);
-    QVERIFY(!form->FSound.Muted());
-    QCOMPARE(form->FScene.Typing, std::optional<std::string>(" bm"));
-    QCOMPARE(form->FScene.TypingToTeam, false);
+    QVERIFY(!form->Sound().Muted());
+    QCOMPARE(Scene(*form).Typing, std::optional<std::string>(" bm"));
+    QCOMPARE(Scene(*form).TypingToTeam, false);
 
     Press(form.get(), Qt::Key_Escape);
     QVERIFY(form->isVisible());
-    QVERIFY(!form->FChat.Open());
-    QCOMPARE(form->FScene.Typing, std::nullopt);
+    QVERIFY(!form->Input().Chat().Open());
+    QCOMPARE(Scene(*form).Typing, std::nullopt);
 
     // Y on a Russian layout opens the team's line; Enter sends and closes.
     Press(form.get(), Qt::Key_unknown, QString::fromUtf8("н"));
-    QVERIFY(form->FChat.Open());
-    QVERIFY(form->FChat.ToTeam());
+    QVERIFY(form->Input().Chat().Open());
+    QVERIFY(form->Input().Chat().ToTeam());
     Press(form.get(), Qt::Key_Return, "\r");
-    QVERIFY(!form->FChat.Open());
+    QVERIFY(!form->Input().Chat().Open());
 
     // Closed again, the keys are the game's.
     Press(form.get(), Qt::Key_B, "b");
@@ -264,9 +279,9 @@ private slots:
   // Without a channel that took the hello, T is no key of the chat's.
   void noChatWithoutAChannel() {
     auto form = Playing();
-    form->FMatchView.Lost(0);
+    form->Game().Client().MatchLost(0);
     Press(form.get(), Qt::Key_T, "t");
-    QVERIFY(!form->FChat.Open());
+    QVERIFY(!form->Input().Chat().Open());
     Press(form.get(), Qt::Key_Escape);
     QVERIFY(!form->isVisible());
   }
@@ -275,15 +290,15 @@ private slots:
   // take it away, and Tab moves no focus.
   void tabHoldsTheScoreboard() {
     auto form = Playing();
-    QVERIFY(!form->FScene.ShowScoreboard);
+    QVERIFY(!Scene(*form).ShowScoreboard);
     Press(form.get(), Qt::Key_Tab, "\t");
-    QVERIFY(form->FScene.ShowScoreboard);
+    QVERIFY(Scene(*form).ShowScoreboard);
     Release(form.get(), Qt::Key_Tab, true);
     Press(form.get(), Qt::Key_Tab, "\t", true);
-    QVERIFY(form->FScene.ShowScoreboard);
+    QVERIFY(Scene(*form).ShowScoreboard);
     QVERIFY(form->hasFocus() || !form->isActiveWindow());
     Release(form.get(), Qt::Key_Tab);
-    QVERIFY(!form->FScene.ShowScoreboard);
+    QVERIFY(!Scene(*form).ShowScoreboard);
   }
 
   // A whole game: the hello proves the relay's slot by its port and carries
@@ -301,30 +316,35 @@ private slots:
                                 QByteArray(" Анна\n"));
     servers.Heard.clear();
 
-    TWorld& world = *form->FWorld;
+    TWorld& world = World(*form);
     QCOMPARE(int(world.FPassable.At(10 * 20 + 5, 400)), 1);  // default.map is open there
     servers.MatchPeer->write("welcome 1 1 Анна\nplayer 1 0 0 0 3 Анна\nplayer 2 1 0 0 - Player 2\n"
                              "round running 0 0 20 0 0 band.map\n");
     QTRY_COMPARE_WITH_TIMEOUT(world.FMapName, std::string("band.map"), WaitMs);
     QCOMPARE(int(world.FPassable.At(10 * 20 + 5, 400)), 0);  // band.map's solid band, not both maps at once
     QCOMPARE(int(world.FPassable.At(5 * 20, 400)), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(form->FScene.Names[1], std::string("Анна"), WaitMs);
-    QCOMPARE(form->FScene.Names[2], std::string("Player 2"));
-    QCOMPARE(form->FScene.OwnSlot, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(Scene(*form).Names[1], std::string("Анна"), WaitMs);
+    QCOMPARE(Scene(*form).Names[2], std::string("Player 2"));
+    QCOMPARE(Scene(*form).OwnSlot, 1);
 
     world.Players[1].X = 400;
     world.FMoney = 30;
     world.FAmmo = 3;
     servers.MatchPeer->write("round over 20 0 20 0 5 band.map\n");
-    QTRY_VERIFY_WITH_TIMEOUT(form->FScene.Banner.has_value(), WaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(Scene(*form).Banner.has_value(), WaitMs);
     QCOMPARE(world.Players[1].X, 400);  // the result shows; nobody moves yet
     servers.MatchPeer->write("round running 0 0 20 0 0 band.map\n");
     QTRY_COMPARE_WITH_TIMEOUT(world.Players[1].X, RespawnPlace(TeamTerrorists).X, WaitMs);
     QCOMPARE(world.FMoney, 0);
     QCOMPARE(int(world.FAmmo), int(FullAmmo));
 
-    world.FEvents.Add({TEventKind::Death, 1, 400, 300, 2});
-    form->Timer1Timer();  // takes the events, as after every tick
+    // Slot 2's bullets in the own soldier's box: it dies in the next tick,
+    // which reports its killer.
+    world.Players[1] = TPlayerState{300, 520, DirRight, 0, TeamTerrorists, 0, FullHealth};
+    for (int i = 0; i < FullHealth / HitDamage; ++i)
+      form->Game().Client().Receive(BuildStateLine(TStateLine{2, 260, 520, DirRight, 0, 1, 1, 100}));
+    form->Frames().Timer2Timer();
+    QCOMPARE(int(world.Players[1].Health), 0);
     Press(form.get(), Qt::Key_T, "t");
     Press(form.get(), Qt::Key_H, "h");
     Press(form.get(), Qt::Key_I, "i");
@@ -349,22 +369,22 @@ private slots:
     QVERIFY(form);
     QTRY_VERIFY_WITH_TIMEOUT(servers.Heard.endsWith('\n'), WaitMs);
     servers.MatchPeer->write("welcome 1 1 Анна\nplayer 1 0 0 0 3 Анна\n");
-    QTRY_VERIFY_WITH_TIMEOUT(form->FMatchView.Welcomed(), WaitMs);
-    QVERIFY(form->Timer2.isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(form->Game().Client().Match().Welcomed(), WaitMs);
+    QVERIFY(form->Frames().Timer2.isActive());
 
     int lobbies = 0;
     bool fresh = false;
-    form->FShowLobby = [&](TForm2& lobby) {
+    form->Game().FShowLobby = [&](TForm2& lobby) {
       ++lobbies;
       fresh = !lobby.Panel1->isHidden() && lobby.Panel2->isHidden() && lobby.Button1->isEnabled() &&
               !lobby.Button3->isEnabled() && lobby.Label2->text().isEmpty() && lobby.Memo1->toPlainText().isEmpty();
-      QVERIFY(!form->Timer1.isActive());
-      QVERIFY(!form->Timer2.isActive());
-      QVERIFY(!form->Timer3.isActive());
-      QVERIFY(!form->FMatchChannel.Active());
-      QVERIFY(!form->FMatchView.Welcomed());
-      QCOMPARE(int(form->FWorld->FMySlot), 0);
-      QCOMPARE(int(form->FSession.FGameRunning), 0);
+      QVERIFY(!form->Frames().Timer1.isActive());
+      QVERIFY(!form->Frames().Timer2.isActive());
+      QVERIFY(!form->Frames().Timer3.isActive());
+      QVERIFY(!form->Game().Channel().Active());
+      QVERIFY(!form->Game().Client().Match().Welcomed());
+      QCOMPARE(int(World(*form).FMySlot), 0);
+      QCOMPARE(int(form->Session().FGameRunning), 0);
       QCOMPARE(FReporter.FMessages, std::vector<std::string>{"Связь с сервером потеряна"});
       lobby.reject();  // Escape
     };
@@ -378,9 +398,9 @@ private slots:
     QVERIFY(!form->isVisible());
     QTRY_COMPARE_WITH_TIMEOUT(servers.MatchPeer->state(), QAbstractSocket::UnconnectedState, WaitMs);
     // Nothing of the old game ticks on.
-    const uint32_t tick = form->FWorld->FTick;
+    const uint32_t tick = World(*form).FTick;
     QTest::qWait(3 * TickMs);
-    QCOMPARE(form->FWorld->FTick, tick);
+    QCOMPARE(World(*form).FTick, tick);
     QCOMPARE(lobbies, 1);
     QVERIFY(FReporter.FErrors.empty());
   }
@@ -393,7 +413,7 @@ private slots:
     options.Port = servers.Relay.serverPort();
     auto form = MakeForm(options);
     int lobbies = 0;
-    form->FShowLobby = [&](TForm2& lobby) {
+    form->Game().FShowLobby = [&](TForm2& lobby) {
       ++lobbies;
       lobby.Button6Click();
       lobby.Button1Click();
@@ -402,7 +422,7 @@ private slots:
       QTest::qWait(200);
       lobby.reject();
     };
-    form->NewGameDlg();
+    form->Game().NewGameDlg();
     QTest::qWait(100);
     QCOMPARE(lobbies, 1);
     QVERIFY(FReporter.FMessages.empty());
@@ -417,11 +437,11 @@ private slots:
     QObject::connect(&servers.Match, &QTcpServer::newConnection, [&servers] { servers.MatchPeer->close(); });
     auto form = Joined(servers, "");
     QVERIFY(form);
-    QTRY_VERIFY_WITH_TIMEOUT(!form->FScene.Notice.empty(), WaitMs);
-    QCOMPARE(QString::fromStdString(form->FScene.Notice), QString("На этом сервере нет имён и счёта"));
-    QCOMPARE(int(form->FSession.FGameRunning), 1);
-    QVERIFY(form->Timer2.isActive());
-    QCOMPARE(form->FScene.Names[1], std::string());
+    QTRY_VERIFY_WITH_TIMEOUT(!Scene(*form).Notice.empty(), WaitMs);
+    QCOMPARE(QString::fromStdString(Scene(*form).Notice), QString("На этом сервере нет имён и счёта"));
+    QCOMPARE(int(form->Session().FGameRunning), 1);
+    QVERIFY(form->Frames().Timer2.isActive());
+    QCOMPARE(Scene(*form).Names[1], std::string());
     QVERIFY(FReporter.FErrors.empty());
   }
 };

@@ -32,7 +32,7 @@ QString Mismatch(const QImage& image, const TForm1& form) {
         .arg(image.height())
         .arg(l.DeviceWidth)
         .arg(l.DeviceHeight);
-  const TSurface& primary = *form.FDisplay.FDDSPrimary;
+  const TSurface& primary = *form.Display().FDDSPrimary;
   for (int y = 0; y < image.height(); ++y) {
     const auto* row = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
     for (int x = 0; x < image.width(); ++x) {
@@ -70,16 +70,16 @@ class PresentWindowTest : public QObject {
     options.Windowed = true;
     options.Scale = mode;
     auto form = std::make_unique<TForm1>(FReporter, QImage(), options);
-    form->FShowLobby = [](TForm2&) {};
+    form->Game().FShowLobby = [](TForm2&) {};
     form->resize(size);
     form->show();
     if (!QTest::qWaitForWindowExposed(form.get())) return nullptr;
-    form->FDisplay.OpenDevice();
-    form->FDisplay.CreatePrimary();
-    TSurface& primary = *form->FDisplay.FDDSPrimary;
+    form->Display().OpenDevice();
+    form->Display().CreatePrimary();
+    TSurface& primary = *form->Display().FDDSPrimary;
     for (int y = 0; y < primary.FHeight; ++y)
       for (int x = 0; x < primary.FWidth; ++x) primary.At(x, y) = PatternPixel(x, y);
-    form->FDisplay.FOnPresent();
+    form->Display().FOnPresent();
     return form;
   }
 
@@ -104,11 +104,11 @@ private slots:
     QCOMPARE(Mismatch(ScreenOf(*form), *form), QString());
 
     // A few changed pixels reach the screen through the partial repaint.
-    TSurface& primary = *form->FDisplay.FDDSPrimary;
+    TSurface& primary = *form->Display().FDDSPrimary;
     const std::pair<int, int> changed[] = {{0, 0}, {433, 301}, {799, 599}, {434, 330}};
     for (const auto& [x, y] : changed)
       primary.At(x, y) = static_cast<uint16_t>(~primary.At(x, y));
-    form->FDisplay.FOnPresent();
+    form->Display().FOnPresent();
     QCOMPARE(Mismatch(ScreenOf(*form), *form), QString());
   }
 

@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "client/net/ClientConnection.h"
+#include "gameclient/GameClient.h"
 #include "platform/Reporter.h"
 #include "protocol/Framer.h"
 #include "protocol/Messages.h"
@@ -863,11 +864,14 @@ TEST(RelayAbuse, KilledServerLeavesClientsStanding) {
     raw.push_back(fd);
   }
 
-  // A real client connection, in the game on slot 4.
-  auto worldOwner = std::make_unique<TWorld>();
-  TWorld& world = *worldOwner;
+  // A real client connection, in the game on slot 4, under a client core.
+  TClientLink nowhere;
+  TGameClient game(TGameClientSetup{}, nowhere);
+  game.ChooseTeam(0);
+  const TWorld& world = game.World();
   TCapturingReporter reporter;
-  TClientConnection client(world, reporter);
+  TClientConnection client(reporter);
+  client.FOnMessage = [&game](std::string_view message) { game.Receive(message); };
   client.SetPort(quint16(run.Port()));
   client.Connect("127.0.0.1");
   for (int64_t end = MonotonicUs() + WaitMs * 1000; MonotonicUs() < end && world.FMySlot == 0; SleepMs(5))
@@ -902,7 +906,7 @@ TEST(RelayAbuse, KilledServerLeavesClientsStanding) {
   EXPECT_FALSE(client.Active());
   // Sending and leaving after the loss are harmless, and nothing was reported.
   client.SendText(BuildStateLine({4, 9, 0, 1, 0, 0, 0, 100}));
-  client.SendToDisconnect();
+  client.SendToDisconnect(game.LeaveLine());
   QCoreApplication::processEvents();
   EXPECT_TRUE(reporter.FErrors.empty());
   EXPECT_TRUE(reporter.FMessages.empty());

@@ -274,7 +274,9 @@ TEST_F(MatchShell, ClosesAChannelThatNeverReadsOnceItsOutboxIsFull) {
   limits.KernelSendBuffer = 4096;
   StartWith(limits);
   TTable table = SeatTen("Sleeper");
-  auto& [relays, talkers, sleeper] = table;
+  // Named references, not a structured binding: clang 14 cannot capture one.
+  auto& talkers = table.Talkers;
+  auto& sleeper = table.First;
 
   // 128 three-byte characters, the longest chat there is.
   std::string text;
@@ -325,7 +327,8 @@ TEST_F(MatchShell, AChannelThatFallsBehindGetsEveryLineWholeAndInOrder) {
   limits.KernelSendBuffer = 4096;
   StartWith(limits);
   TTable table = SeatTen("Behind");
-  auto& [relays, talkers, behind] = table;
+  auto& talkers = table.Talkers;
+  auto& behind = table.First;
 
   std::string text;
   for (int i = 0; i < 120; ++i) text += "\xE6\xBC\xA2";

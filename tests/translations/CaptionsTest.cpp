@@ -73,13 +73,11 @@ class CaptionsTest : public QObject {
 
   // The lobby's first and second page, one language.
   QStringList Lobby(const QString& language, QStringList* captions) {
-    TWorld world;
     TSession session;
     QTemporaryDir dir;
     session.FBaseDir = dir.path().toStdString();
     TCapturingReporter reporter;
-    TClientConnection connection(world, reporter);
-    TForm2 lobby(world, session, connection, reporter, nullptr);
+    TForm2 lobby(session, reporter, nullptr);
     lobby.show();
     *captions << lobby.Label1->text() << lobby.Label4->text() << lobby.Memo2->toPlainText();
     // The lobby's own English words stay in both.
@@ -88,7 +86,7 @@ class CaptionsTest : public QObject {
     // The status line with its longest texts.
     for (TConnectFailure failure : {TConnectFailure::NotAnAddress, TConnectFailure::BadPort, TConnectFailure::IPv6,
                                     TConnectFailure::Other}) {
-      lobby.ConnectFailed(failure);
+      lobby.ConnectFailed(failure, "", 0);
       found += Overflows(lobby.Panel2, language);
     }
     return found;

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
+#include "world/HitBoxes.h"
 #include "WorldTestSupport.h"
 
 using namespace worldtest;
@@ -48,6 +50,67 @@ TEST(BulletStart, TwelvePixelsBeyondTheSpriteWithSpreadAcrossTheFlight) {
   // Starts beyond the screen are still given; the flight frees them.
   EXPECT_EQ(BulletStart(740, 0, DirRight, 0), (TPoint{812, 20}));
   EXPECT_EQ(BulletStart(0, 0, DirUp, -9), (TPoint{31, -12}));
+}
+
+// Only 1..4 are directions: a bullet's 16-bit direction must not wrap onto one.
+TEST(Directions, NothingButTheFourIsADirection) {
+  for (uint32_t dir : {0u, 5u, 255u, 256u + DirRight, 65535u}) EXPECT_EQ(DirectionOf(dir), nullptr) << dir;
+  TGrid open;
+  FillAll(open, 1);
+  EXPECT_FALSE(FlightStepFrom({400, 300}, 256 + DirRight, open).has_value());
+  EXPECT_TRUE(FlightStepFrom({400, 300}, DirRight, open).has_value());
+}
+
+TEST(HitBoxes, LowestSlotHoldingThePointUntilRemoved) {
+  TPlayerTable players{};
+  TSlotMask allowed{};
+  const auto put = [&](int slot, int32_t x, int32_t y, uint8_t health, bool in) {
+    players[slot] = TPlayerState{x, y, DirNone, 0, 0, 0, health};
+    allowed[slot] = in;
+  };
+  put(0, 300, 200, 100, true);       // slot 0 is never a player
+  put(2, 300, 200, 0, true);         // dead
+  put(3, 300, 200, 100, false);      // not allowed
+  put(5, 320, 200, 100, true);
+  put(6, 300, 200, 100, true);
+  put(8, 600, 500, 100, true);
+  put(9, INT32_MAX - 10, 0, 100, true);  // its box runs past 32 bits, not round to the far side
+  THitBoxes boxes(players, allowed);
+
+  struct TCase {
+    int64_t X, Y;
+    int Slot;
+  };
+  const TCase cases[] = {
+      {330, 220, 5},  {300, 200, 6},  {360, 250, 5},  {380, 250, 5}, {381, 250, 0}, {380, 251, 0},
+      {450, 400, 0},  // inside the box around them all, in none of theirs
+      {660, 550, 8},  {int64_t{INT32_MAX} + 50, 0, 9},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(boxes.Find(c.X, c.Y), c.Slot) << c.X << "," << c.Y;
+  EXPECT_TRUE(boxes.Hold(360, 250));
+  EXPECT_FALSE(boxes.Hold(450, 400));
+
+  boxes.Remove(5);
+  EXPECT_EQ(boxes.Find(330, 220), 6);
+  EXPECT_EQ(boxes.Find(380, 250), 0);
+  boxes.Remove(4);  // not among them: changes nothing
+  EXPECT_EQ(boxes.Find(660, 550), 8);
+  for (int slot : {6, 8, 9}) boxes.Remove(slot);
+  EXPECT_TRUE(boxes.Empty());
+  EXPECT_EQ(boxes.Find(330, 220), 0);
+  EXPECT_TRUE(THitBoxes().Empty());
+  EXPECT_EQ(THitBoxes().Find(0, 0), 0);
+
+  // A rectangle meets a box when they share a pixel, edges included.
+  TSlotMask only{};
+  only[8] = true;
+  const THitBoxes one(players, only);
+  EXPECT_TRUE(one.AnyMeets({660, 550, 900, 560}));
+  EXPECT_TRUE(one.AnyMeets({0, 0, 600, 500}));
+  EXPECT_FALSE(one.AnyMeets({661, 500, 900, 560}));
+  EXPECT_FALSE(one.AnyMeets({600, 0, 660, 499}));
+  EXPECT_FALSE(one.AnyMeets({300, 200, 360, 250}));  // only the players left out are there
+  EXPECT_FALSE(THitBoxes().AnyMeets({INT64_MIN, INT64_MIN, INT64_MAX, INT64_MAX}));
 }
 
 TEST_F(Bullets, CreateTakesTheLowestFreeSlotWithThePredictedSpread) {

@@ -7,7 +7,7 @@
 
 #include "WorldTestSupport.h"
 #include "world/Bullets.h"
-#include "world/Keyboard.h"
+#include "world/PlayerInput.h"
 #include "world/MapLoader.h"
 
 using namespace worldtest;
@@ -20,7 +20,7 @@ protected:
   // Ticks n times, returning y after each.
   std::vector<int32_t> TickYs(int n) {
     std::vector<int32_t> ys;
-    for (int i = 0; i < n; ++i) ys.push_back(GameTick(W).Y);
+    for (int i = 0; i < n; ++i) ys.push_back(GameTick(W, W.FHeld).Y);
     return ys;
   }
   // Open air everywhere and no ladders.
@@ -53,12 +53,12 @@ TEST_F(Movement, FallsUntilTheFeetReachSolidGroundOrTheScreenBottom) {
     w.FMySlot = 1;
     w.Players[1] = TPlayerState{100, 100, DirNone, 0, 0, 0, 100};
     for (int32_t y = 110; y <= c.RestY; y += 10) {
-      GameTick(w);
+      GameTick(w, w.FHeld);
       ASSERT_EQ(w.Players[1].Y, y);
       ASSERT_EQ(w.FFalling, 1);
     }
     for (int i = 0; i < 3; ++i) {
-      GameTick(w);
+      GameTick(w, w.FHeld);
       EXPECT_EQ(w.Players[1].Y, c.RestY);
       EXPECT_EQ(w.FFalling, 0);
     }
@@ -71,15 +71,15 @@ TEST_F(Movement, WalksTenPixelsPerTickUpToWallsAndTheScreenEdges) {
   // Solid columns 5 (x 80..99) and 20 (x 380..399) stand on the floor.
   LoadMap(W, Ground().Block(1, 5, 29, 5, '5').Block(1, 20, 29, 20, '5').Lines());
   MakeLocal(1, 200, GroundY);
-  W.FKeyRight = 1;
-  EXPECT_EQ(GameTick(W).X, 210);
-  for (int i = 0; i < 20; ++i) GameTick(W);
+  W.FHeld.Right = 1;
+  EXPECT_EQ(GameTick(W, W.FHeld).X, 210);
+  for (int i = 0; i < 20; ++i) GameTick(W, W.FHeld);
   EXPECT_EQ(Me().X, 320);  // sprite 320..379, touching the wall
   EXPECT_EQ(Me().Dir, DirRight);
 
-  W.FKeyRight = 0;
-  W.FKeyLeft = 1;
-  for (int i = 0; i < 40; ++i) GameTick(W);
+  W.FHeld.Right = 0;
+  W.FHeld.Left = 1;
+  for (int i = 0; i < 40; ++i) GameTick(W, W.FHeld);
   EXPECT_EQ(Me().X, 100);  // sprite 100..159, touching the wall's right side
   EXPECT_EQ(Me().Dir, DirLeft);
   EXPECT_EQ(Me().Y, GroundY);
@@ -89,14 +89,14 @@ TEST_F(Movement, WalksTenPixelsPerTickUpToWallsAndTheScreenEdges) {
   FillAll(open->FPassable, 1);
   open->FMySlot = 1;
   open->Players[1] = TPlayerState{700, 540, DirNone, 0, 0, 0, 100};
-  open->FKeyRight = 1;
+  open->FHeld.Right = 1;
   const int32_t xs[] = {710, 720, 730, 730};
-  for (int32_t x : xs) EXPECT_EQ(GameTick(*open).X, x);
-  open->FKeyRight = 0;
-  open->FKeyLeft = 1;
+  for (int32_t x : xs) EXPECT_EQ(GameTick(*open, open->FHeld).X, x);
+  open->FHeld.Right = 0;
+  open->FHeld.Left = 1;
   open->Players[1].X = 20;
   const int32_t leftXs[] = {10, 0, 0};
-  for (int32_t x : leftXs) EXPECT_EQ(GameTick(*open).X, x);
+  for (int32_t x : leftXs) EXPECT_EQ(GameTick(*open, open->FHeld).X, x);
 }
 
 TEST_F(Movement, EveryHeldKeyTogglesTheStepOnceEvenWhenBlocked) {
@@ -129,12 +129,12 @@ TEST_F(Movement, EveryHeldKeyTogglesTheStepOnceEvenWhenBlocked) {
     w.FMySlot = 1;
     w.Players[1] = TPlayerState{c.StartX, 540, DirNone, 0, 0, 0, 100};
     const std::string keys = c.Keys;
-    w.FKeyDown = keys.find('D') != std::string::npos;
-    w.FKeyUp = keys.find('U') != std::string::npos;
-    w.FKeyRight = keys.find('R') != std::string::npos;
-    w.FKeyLeft = keys.find('L') != std::string::npos;
-    w.FKeyFire = keys.find('F') != std::string::npos;  // no ammunition
-    const TStateLine line = GameTick(w);
+    w.FHeld.Down = keys.find('D') != std::string::npos;
+    w.FHeld.Up = keys.find('U') != std::string::npos;
+    w.FHeld.Right = keys.find('R') != std::string::npos;
+    w.FHeld.Left = keys.find('L') != std::string::npos;
+    w.FHeld.Fire = keys.find('F') != std::string::npos;  // no ammunition
+    const TStateLine line = GameTick(w, w.FHeld);
     EXPECT_EQ(w.Players[1].Step, c.Step);
     EXPECT_EQ(w.Players[1].Dir, c.Dir);
     EXPECT_EQ(w.Players[1].X, c.X);
@@ -174,9 +174,9 @@ TEST_F(Movement, LadderProbesDecideFallingAndClimbing) {
         SetPixel(w.FLadder, 360, 100 + c.Offset, 1);
         w.FMySlot = 1;
         w.Players[1] = TPlayerState{100, 300, DirNone, 0, 0, 0, 100};
-        w.FKeyDown = key == Down;
-        w.FKeyUp = key == Up;
-        GameTick(w);
+        w.FHeld.Down = key == Down;
+        w.FHeld.Up = key == Up;
+        GameTick(w, w.FHeld);
 
         int32_t y;
         bool fell = !floorClosed && c.FallsWhenOpen;
@@ -196,34 +196,34 @@ TEST_F(Movement, ClimbsALadderDownToTheFloorAndUpToItsTop) {
   // Ladder cells in columns 6..8 (x 100..159), rows 10..29 (y 180..579).
   LoadMap(W, Ground().Block(10, 6, 29, 8, '0').Lines());
   MakeLocal(1, 100, 120);  // feet on the ladder's top row, open air below
-  for (int i = 0; i < 3; ++i) GameTick(W);
+  for (int i = 0; i < 3; ++i) GameTick(W, W.FHeld);
   EXPECT_EQ(Me().Y, 120);
 
-  W.FKeyDown = 1;
+  W.FHeld.Down = 1;
   for (int i = 0; i < 40; ++i) {
-    GameTick(W);
+    GameTick(W, W.FHeld);
     ASSERT_EQ(Me().Y, 130 + 10 * i);
   }
-  EXPECT_EQ(GameTick(W).Y, 520);
+  EXPECT_EQ(GameTick(W, W.FHeld).Y, 520);
   EXPECT_EQ(Me().Dir, DirDown);
 
-  W.FKeyDown = 0;
-  W.FKeyUp = 1;
+  W.FHeld.Down = 0;
+  W.FHeld.Up = 1;
   for (int i = 0; i < 40; ++i) {
-    GameTick(W);
+    GameTick(W, W.FHeld);
     ASSERT_EQ(Me().Y, 510 - 10 * i);
   }
   // Above the top the feet leave the ladder: one step up, then it falls back.
-  EXPECT_EQ(GameTick(W).Y, 110);
-  EXPECT_EQ(GameTick(W).Y, 120);
+  EXPECT_EQ(GameTick(W, W.FHeld).Y, 110);
+  EXPECT_EQ(GameTick(W, W.FHeld).Y, 120);
   EXPECT_EQ(W.FFalling, 1);
-  EXPECT_EQ(GameTick(W).Y, 110);
+  EXPECT_EQ(GameTick(W, W.FHeld).Y, 110);
 }
 
 TEST_F(Movement, JumpRisesFourTicksThenHangsOneTickWithoutGravity) {
   LoadMap(W, Ground().Lines());
   MakeLocal(1, 100, GroundY);
-  KeyDown(W, VkSpace);
+  TakeInput(W, WithJump(W));
   ASSERT_EQ(W.FJumping, 1);
 
   const std::vector<int32_t> ys = {510, 500, 490, 480, 480, 490, 500, 510, 520, 520};
@@ -231,7 +231,7 @@ TEST_F(Movement, JumpRisesFourTicksThenHangsOneTickWithoutGravity) {
   const std::vector<uint8_t> falling = {0, 0, 0, 0, 0, 1, 1, 1, 1, 0};
   for (size_t i = 0; i < ys.size(); ++i) {
     SCOPED_TRACE("tick " + std::to_string(i + 1));
-    EXPECT_EQ(GameTick(W).Y, ys[i]);
+    EXPECT_EQ(GameTick(W, W.FHeld).Y, ys[i]);
     EXPECT_EQ(W.FJumpStep, steps[i]);
     EXPECT_EQ(W.FJumping, i < 4 ? 1 : 0);
     EXPECT_EQ(W.FFalling, falling[i]);
@@ -243,7 +243,7 @@ TEST_F(Movement, JumpUnderALowCeilingStopsRisingButLastsFiveTicks) {
   // Row 25 (y 480..499) solid: only row 480 of it is passable.
   LoadMap(W, Ground().Rows(25, 25, '5').Lines());
   MakeLocal(1, 100, GroundY);
-  KeyDown(W, VkSpace);
+  TakeInput(W, WithJump(W));
   EXPECT_EQ(TickYs(7), (std::vector<int32_t>{510, 500, 500, 500, 500, 510, 520}));
 }
 
@@ -252,8 +252,8 @@ TEST_F(Movement, HeldSpaceJumpsAgainOnceStandingAgain) {
   MakeLocal(1, 100, GroundY);
   std::vector<int32_t> ys;
   for (int i = 0; i < 12; ++i) {
-    KeyDown(W, VkSpace);  // auto-repeat before every tick
-    ys.push_back(GameTick(W).Y);
+    TakeInput(W, WithJump(W));  // auto-repeat before every tick
+    ys.push_back(GameTick(W, W.FHeld).Y);
   }
   EXPECT_EQ(ys, (std::vector<int32_t>{510, 500, 490, 480, 480, 490, 500, 510, 520, 510, 500, 490}));
 }
@@ -264,12 +264,12 @@ TEST_F(Movement, FiringUsesThePositionAndFacingOfTheTickStart) {
   Me().Team = 1;
   W.FTeam = TeamTerrorists;  // the bullet takes the record's team
   W.FAmmo = 5;
-  W.FKeyFire = 1;
-  W.FKeyRight = 1;
+  W.FHeld.Fire = 1;
+  W.FHeld.Right = 1;
   TSpreadRandom spread = W.FSpread;
   const int32_t s = DrawSpread(spread);
 
-  const TStateLine line = GameTick(W);
+  const TStateLine line = GameTick(W, W.FHeld);
   const TBullet& b = W.Bullets[1];
   EXPECT_EQ(b.Free, 0);
   EXPECT_EQ(b.X, 288);
@@ -291,11 +291,11 @@ TEST_F(Movement, FiringStopsWithTheAmmunitionButKeepsTheFiringFlag) {
   OpenField();
   MakeLocal(1, 300, 540, DirRight);
   W.FAmmo = 2;
-  W.FKeyFire = 1;
+  W.FHeld.Fire = 1;
   TSpreadRandom spread = W.FSpread;
   DrawSpread(spread);
   DrawSpread(spread);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(GameTick(W).Firing, 1);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(GameTick(W, W.FHeld).Firing, 1);
   EXPECT_EQ(W.FAmmo, 0);
   EXPECT_EQ(W.Bullets[2].Owner, 1);
   EXPECT_EQ(W.Bullets[3].Dir, 0);  // never taken
@@ -312,9 +312,9 @@ TEST_F(Movement, EnterWithoutAmmunitionFiresNothingAndKeepsFiring) {
     FillAll(w.FPassable, 1);
     w.FMySlot = 1;
     w.Players[1] = TPlayerState{300, 540, DirRight, 0, 0, firing, 100};
-    w.FKeyFire = 1;
+    w.FHeld.Fire = 1;
     const TSpreadRandom before = w.FSpread;
-    EXPECT_EQ(GameTick(w).Firing, firing);
+    EXPECT_EQ(GameTick(w, w.FHeld).Firing, firing);
     EXPECT_EQ(w.Players[1].Firing, firing);
     EXPECT_EQ(w.Players[1].Step, 1);
     EXPECT_EQ(w.Bullets[1].Free, 1);
@@ -327,10 +327,10 @@ TEST_F(Movement, ShotWithoutFacingCostsAmmunitionButMakesNoBullet) {
   OpenField();
   MakeLocal(1, 300, 540, DirNone);
   W.FAmmo = 10;
-  W.FKeyFire = 1;
+  W.FHeld.Fire = 1;
   TSpreadRandom spread = W.FSpread;
   DrawSpread(spread);
-  EXPECT_EQ(GameTick(W).Firing, 1);
+  EXPECT_EQ(GameTick(W, W.FHeld).Firing, 1);
   EXPECT_EQ(W.FAmmo, 9);
   for (int i = 1; i <= MaxBulletSlot; ++i) ASSERT_EQ(W.Bullets[i].Free, 1) << i;
   EXPECT_TRUE(SameSpreadState(W.FSpread, spread));
@@ -340,15 +340,15 @@ TEST_F(Movement, DownwardShotIntoTheFloorIsFreedWhereItStarts) {
   LoadMap(W, Ground().Lines());
   MakeLocal(1, 100, GroundY, DirDown);
   W.FAmmo = 1;
-  W.FKeyFire = 1;
+  W.FHeld.Fire = 1;
   TSpreadRandom spread = W.FSpread;
   const int32_t s = DrawSpread(spread);
-  GameTick(W);
+  GameTick(W, W.FHeld);
   ASSERT_EQ(W.Bullets[1].Free, 0);
   EXPECT_EQ(W.Bullets[1].X, 120 + s);
   EXPECT_EQ(W.Bullets[1].Y, 592);
-  W.FKeyFire = 0;
-  GameTick(W);
+  W.FHeld.Fire = 0;
+  GameTick(W, W.FHeld);
   EXPECT_EQ(W.Bullets[1].Free, 1);
   EXPECT_EQ(W.Bullets[1].X, 120 + s);
   EXPECT_EQ(W.Bullets[1].Y, 592);
@@ -360,11 +360,11 @@ TEST_F(Movement, StateValuesCarryTheTickResultAndThisTicksHits) {
   W.FTeam = TeamCounterTerrorists;
   Me().Team = 0;
   Me().Firing = 1;
-  W.FKeyRight = 1;
+  W.FHeld.Right = 1;
   // Another player's bullet already inside the local player's box.
   W.Bullets[1] = TBullet{310, 530, 1, DirLeft, 0, 5};
 
-  const TStateLine line = GameTick(W);
+  const TStateLine line = GameTick(W, W.FHeld);
   EXPECT_EQ(line.Slot, 7);
   EXPECT_EQ(line.X, 310);
   EXPECT_EQ(line.Y, GroundY);
@@ -378,7 +378,7 @@ TEST_F(Movement, StateValuesCarryTheTickResultAndThisTicksHits) {
   EXPECT_EQ(W.Bullets[1].Free, 1);
   EXPECT_EQ(W.FMoney, 0);
   EXPECT_EQ(W.FBulletFrame, 1);
-  GameTick(W);
+  GameTick(W, W.FHeld);
   EXPECT_EQ(W.FBulletFrame, 0);
 }
 
@@ -386,25 +386,25 @@ TEST_F(Movement, DeadPlayerStillMoves) {
   OpenField();
   MakeLocal(1, 300, 540);
   Me().Health = 0;
-  W.FKeyLeft = 1;
-  const TStateLine line = GameTick(W);
+  W.FHeld.Left = 1;
+  const TStateLine line = GameTick(W, W.FHeld);
   EXPECT_EQ(line.X, 290);
   EXPECT_EQ(line.Health, 0);
 }
 
 TEST_F(Movement, BeforeTheHandshakeTheScratchRecordFiresButCannotMove) {
   // No map yet, slot 0, timers started early by a key during the titles.
-  W.FKeyRight = 1;
-  W.FKeyFire = 1;
+  W.FHeld.Right = 1;
+  W.FHeld.Fire = 1;
   HalfSecondTick(W);
   EXPECT_EQ(W.Players[0].Health, 100);
   EXPECT_EQ(W.FAmmo, 100);
 
-  TStateLine line = GameTick(W);  // facing is still none: no bullet
+  TStateLine line = GameTick(W, W.FHeld);  // facing is still none: no bullet
   EXPECT_EQ(W.Bullets[1].Free, 1);
   TSpreadRandom spread = W.FSpread;
   const int32_t s = DrawSpread(spread);
-  line = GameTick(W);
+  line = GameTick(W, W.FHeld);
   EXPECT_EQ(line.Slot, 0);
   EXPECT_EQ(line.X, 0);
   EXPECT_EQ(line.Y, 0);
@@ -418,8 +418,8 @@ TEST_F(Movement, BeforeTheHandshakeTheScratchRecordFiresButCannotMove) {
   EXPECT_EQ(b.X, 72);
   EXPECT_EQ(b.Y, 20 + s);
   // With no map every pixel is solid: the next pass frees it in place.
-  W.FKeyFire = 0;
-  GameTick(W);
+  W.FHeld.Fire = 0;
+  GameTick(W, W.FHeld);
   EXPECT_EQ(b.Free, 1);
   EXPECT_EQ(b.X, 72);
   EXPECT_EQ(W.Players[0].Health, 100);

@@ -59,7 +59,7 @@ TEST(PlayerMove, ReadsOnlyTheGridsItIsGiven) {
   // keys and jumps, give the same move.
   const auto world = Arena();
   world->FJumping = 1;
-  world->FKeyLeft = 1;
+  world->FHeld.Left = 1;
   auto passable = std::make_unique<TGrid>(world->FPassable);
   auto ladder = std::make_unique<TGrid>(world->FLadder);
   const TMoveState from = At(110, 400);

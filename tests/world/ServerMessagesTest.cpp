@@ -1,4 +1,4 @@
-// What the server's messages do to the world.
+// What the server's messages do to the world, once told apart and read.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,10 +10,7 @@ namespace {
 
 class ServerMessages : public ::testing::Test {
 protected:
-  void SetUp() override {
-    FWorld = std::make_unique<TWorld>();
-  }
-  TServerMessageResult Handle(const std::string& utf8) { return ApplyServerMessage(*FWorld, Utf8ToCp1251(utf8)); }
+  void SetUp() override { FWorld = std::make_unique<TWorld>(); }
   int BulletsInFlight() const {
     int n = 0;
     for (int i = 1; i <= MaxBulletSlot; ++i) n += FWorld->Bullets[i].Free == 0;
@@ -26,7 +23,7 @@ TEST_F(ServerMessages, HandshakeForACounterTerrorist) {
   FWorld->FTeam = TeamCounterTerrorists;
   FWorld->Players[7].Dir = 4;
   FWorld->Players[7].Firing = 1;
-  EXPECT_EQ(Handle("id/7/arena.map/Информация: в игре 2 человек/"), TServerMessageResult::Applied);
+  ApplyHandshake(*FWorld, THandshake{7, "arena.map", Utf8ToCp1251("Информация: в игре 2 человек")});
   const TPlayerState& me = FWorld->Players[7];
   EXPECT_EQ(me.X, 730);
   EXPECT_EQ(me.Y, 530);
@@ -42,40 +39,28 @@ TEST_F(ServerMessages, HandshakeForACounterTerrorist) {
 TEST_F(ServerMessages, HandshakeForATerroristKeepsThePlace) {
   FWorld->Players[2].X = 40;
   FWorld->Players[2].Y = 50;
-  Handle("id/2/default.map/i/");
+  ApplyHandshake(*FWorld, THandshake{2, "default.map", "i"});
   EXPECT_EQ(FWorld->Players[2].X, 40);
   EXPECT_EQ(FWorld->Players[2].Y, 50);
   EXPECT_EQ(FWorld->Players[2].Team, 0);
   EXPECT_EQ(FWorld->FMySlot, 2);
 }
 
-TEST_F(ServerMessages, FullServerChangesNothingButSaysSo) {
-  EXPECT_EQ(Handle("id/0/default.map/Информация: в игре 10 человек/"), TServerMessageResult::Overloaded);
-  EXPECT_EQ(FWorld->FMySlot, 0);
-  EXPECT_EQ(FWorld->FAmmo, 0);
-  EXPECT_EQ(FWorld->FMapName, "");
-}
-
 TEST_F(ServerMessages, MapNamesThatLeaveTheMapsFolderAreRefused) {
   const std::pair<std::string, std::string> cases[] = {
-      {"good.map", "good.map"}, {"../x.map", ""}, {"a\\b.map", ""},
-      // "/" ends the field on the wire: only "a" arrives, a bare name.
-      {"a/b.map", "a"},
-      {"..", ""},               {".", ""},        {"", ""},
+      {"good.map", "good.map"}, {"../x.map", ""}, {"a\\b.map", ""}, {"..", ""},
+      {".", ""},                {"", ""},         {std::string("a\0b.map", 7), ""},
   };
   for (const auto& [sent, kept] : cases) {
     SetUp();
-    ApplyServerMessage(*FWorld, "id/1/" + sent + "/info/");
+    ApplyHandshake(*FWorld, THandshake{1, sent, "info"});
     EXPECT_EQ(FWorld->FMapName, kept) << sent;
     EXPECT_EQ(FWorld->FMySlot, 1) << sent;  // the slot itself is still taken
   }
-  SetUp();
-  ApplyServerMessage(*FWorld, std::string("id/1/a\0b.map/info/", 18));
-  EXPECT_EQ(FWorld->FMapName, "");
 }
 
 TEST_F(ServerMessages, StateLinesMirrorOtherPlayersAndTheirShots) {
-  Handle("3/100/-20/3/1/1/0/95/");
+  ApplyStateLine(*FWorld, TStateLine{3, 100, -20, 3, 1, 1, 0, 95});
   const TPlayerState& p = FWorld->Players[3];
   EXPECT_EQ(p.X, 100);
   EXPECT_EQ(p.Y, -20);
@@ -86,7 +71,7 @@ TEST_F(ServerMessages, StateLinesMirrorOtherPlayersAndTheirShots) {
   EXPECT_EQ(p.Health, 95);
   EXPECT_EQ(BulletsInFlight(), 0);
 
-  for (int i = 0; i < 10; ++i) Handle("3/100/200/3/0/1/1/100/");
+  for (int i = 0; i < 10; ++i) ApplyStateLine(*FWorld, TStateLine{3, 100, 200, 3, 0, 1, 1, 100});
   ASSERT_EQ(BulletsInFlight(), 10);
   EXPECT_EQ(FWorld->Bullets[1].Owner, 3);
   EXPECT_EQ(FWorld->Bullets[1].Team, 1);
@@ -96,26 +81,13 @@ TEST_F(ServerMessages, StateLinesMirrorOtherPlayersAndTheirShots) {
   EXPECT_EQ(FWorld->FEvents[0], (TGameEvent{TEventKind::Shot, 3, 100, 200}));
 
   // Bytes keep their low 8 bits; 257 is a firing flag of 1.
-  Handle("4/0/0/259/256/1/257/356/");
+  ApplyStateLine(*FWorld, TStateLine{4, 0, 0, 259, 256, 1, 257, 356});
   EXPECT_EQ(FWorld->Players[4].Dir, 3);
   EXPECT_EQ(FWorld->Players[4].Step, 0);
   EXPECT_EQ(FWorld->Players[4].Firing, 1);
   EXPECT_EQ(FWorld->Players[4].Health, 100);
   EXPECT_EQ(BulletsInFlight(), 11);
 }
-
-TEST_F(ServerMessages, MalformedMessagesChangeNothing) {
-  const char* cases[] = {"0/1/1/1/1/1/1/1/", "11/1/1/1/1/1/1/1/", "3/x/1/1/1/1/1/1/", "3/1/1/1/1/1/1/",
-                         "id/11/m.map/i/",   "id/2/m.map/",       "id/-1/m.map/i/"};
-  for (const char* c : cases) Handle(c);
-  for (int s = 0; s <= MaxSlot; ++s) EXPECT_EQ(FWorld->Players[s].Health, 0) << s;
-  EXPECT_EQ(FWorld->FMySlot, 0);
-  EXPECT_EQ(BulletsInFlight(), 0);
-}
-
-}  // namespace
-
-namespace {
 
 TEST(Teams, OneIsTheCounterTerroristsAndAnyOtherNumberTheTerrorists) {
   const std::pair<int, uint8_t> cases[] = {{1, TeamCounterTerrorists}, {0, TeamTerrorists}, {2, TeamTerrorists},

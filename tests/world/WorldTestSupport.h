@@ -28,6 +28,18 @@ inline void SetRect(TGrid& grid, int top, int left, int bottom, int right, uint8
     for (int x = left; x <= right; ++x) grid.FillSquare(y, x, 1, value);
 }
 
+// What is held now with a press added, as a key-down between ticks gives it.
+inline TPlayerInput WithJump(const TWorld& world) {
+  TPlayerInput input = world.FHeld;
+  input.Jump = 1;
+  return input;
+}
+inline TPlayerInput WithBuy(const TWorld& world) {
+  TPlayerInput input = world.FHeld;
+  input.Buy = 1;
+  return input;
+}
+
 // The spread the next shot will get: a from 0..4, then b from 0..9.
 inline int32_t DrawSpread(TSpreadRandom& random) {
   const auto a = static_cast<int32_t>(random.Next(5));

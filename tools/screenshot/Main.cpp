@@ -12,7 +12,6 @@
 #include "client/ClientUnit1.h"
 #include "client/display/Bitmaps.h"
 #include "client/lobby/Unit2.h"
-#include "world/Keyboard.h"
 #include "platform/Reporter.h"
 #include "tests/support/LobbyJoin.h"
 
@@ -36,10 +35,13 @@ int main(int argc, char** argv) {
   const QImage title1(800, 600, QImage::Format_RGB32);
 
   auto join = [](TForm1& form, TLobbyTeam team) {
-    form.FShowLobby = [team](TForm2& lobby) { JoinFromLobby(lobby, team, SlotWaitMs); };
+    form.Game().FShowLobby = [team](TForm2& lobby) { JoinFromLobby(lobby, team, SlotWaitMs); };
     form.FormCreate();
-    form.NewGameDlg();
+    form.Game().NewGameDlg();
   };
+  // Keys as the window hands them on.
+  const auto press = [](TForm1& form, Qt::Key key) { form.Input().KeyPress(TKeyEvent{key, {}, false, 0}); };
+  const auto release = [](TForm1& form, Qt::Key key) { form.Input().KeyRelease(TKeyEvent{key, {}, false, 0}); };
   TClientOptions optionsA = options, optionsB = options;
   optionsA.Name = "Anna";
   optionsB.Name = "Boris";
@@ -47,17 +49,17 @@ int main(int argc, char** argv) {
   a.resize(800, 600);
   join(a, TLobbyTeam::Terrorists);
   join(b, TLobbyTeam::CounterTerrorists);
-  if (a.FWorld->FMySlot == 0 || b.FWorld->FMySlot == 0) {
+  if (!a.Game().Playing() || !b.Game().Playing()) {
     std::cerr << "screenshot: no slot from the server on port " << options.Port << std::endl;
     return 1;
   }
 
   // A short scene: both walk toward the middle, then open fire.
-  a.FormKeyDown(VkRight);
-  b.FormKeyDown(VkLeft);
-  QTimer::singleShot(2500, [&] { a.FormKeyUp(VkRight); a.FormKeyDown(VkEnter); });
-  QTimer::singleShot(3000, [&] { b.FormKeyUp(VkLeft); b.FormKeyDown(VkUp); });
-  QTimer::singleShot(3600, [&] { b.FormKeyUp(VkUp); b.FormKeyDown(VkEnter); });
+  press(a, Qt::Key_Right);
+  press(b, Qt::Key_Left);
+  QTimer::singleShot(2500, [&] { release(a, Qt::Key_Right); press(a, Qt::Key_Return); });
+  QTimer::singleShot(3000, [&] { release(b, Qt::Key_Left); press(b, Qt::Key_Up); });
+  QTimer::singleShot(3600, [&] { release(b, Qt::Key_Up); press(b, Qt::Key_Return); });
   QTimer::singleShot(4400, [&] {
     const bool saved = a.grab().toImage().save(out);
     std::cout << (saved ? "saved " : "could not save ") << out.toStdString() << std::endl;

@@ -24,43 +24,57 @@ namespace {
 // Keys from a list, one entry per tick, then none.
 class TKeyList : public TKeySource {
 public:
-  explicit TKeyList(std::vector<TBotKeys> keys) : FKeys(std::move(keys)) {}
+  explicit TKeyList(std::vector<TPlayerInput> keys) : FKeys(std::move(keys)) {}
   void MapLoaded(std::shared_ptr<const TMapNav> nav) override { FMap = nav != nullptr; }
-  TBotKeys Think(const TWorld&) override { return FAt < FKeys.size() ? FKeys[FAt++] : TBotKeys{}; }
+  TPlayerInput Think(const TWorld&) override { return FAt < FKeys.size() ? FKeys[FAt++] : TPlayerInput{}; }
   bool FMap = false;
 
 private:
-  std::vector<TBotKeys> FKeys;
+  std::vector<TPlayerInput> FKeys;
   size_t FAt = 0;
+};
+
+// What the bot says: its state lines.
+struct TSaid : TClientLink {
+  void SendRelay(std::string_view message) override { Line = message; }
+  std::string Line;
 };
 
 class BotClient : public testing::Test {
 protected:
-  TBotClient& Make(std::optional<int> team, std::vector<TBotKeys> keys = {}) {
+  TBotClient& Make(std::optional<int> team, std::vector<TPlayerInput> keys = {}) {
     auto source = std::make_unique<TKeyList>(std::move(keys));
     FKeys = source.get();
-    FClient = std::make_unique<TBotClient>(FLibrary, content::MapsDir().parent_path(), std::move(source), team);
+    FClient = std::make_unique<TBotClient>(FLibrary, content::MapsDir().parent_path(), std::move(source), team, FSaid);
     return *FClient;
   }
+  // The state line one tick sends, if any.
+  std::optional<std::string> Tick() {
+    FSaid.Line.clear();
+    FClient->Tick();
+    if (FSaid.Line.empty()) return std::nullopt;
+    return FSaid.Line;
+  }
   TStateLine TickLine() {
-    const auto text = FClient->Tick();
+    const auto text = Tick();
     EXPECT_TRUE(text);
     const auto line = ParseStateLine(text.value_or(""));
     EXPECT_TRUE(line);
     return line.value_or(TStateLine{});
   }
 
+  TSaid FSaid;
   TNavLibrary FLibrary;
   std::unique_ptr<TBotClient> FClient;
   TKeyList* FKeys = nullptr;
 };
 
 TEST_F(BotClient, JoinsAndItsKeysActAsAPlayersWould) {
-  TBotKeys left, leftFiring, none;
+  TPlayerInput left, leftFiring, none;
   left.Left = 1;
   leftFiring.Left = leftFiring.Fire = 1;
   TBotClient& bot = Make(1, {left, leftFiring, leftFiring, none});
-  EXPECT_FALSE(bot.Tick()) << "no line before the handshake";
+  EXPECT_FALSE(Tick()) << "no line before the handshake";
   bot.OnMessage(BuildHandshake(4, "default.map", 2));
   ASSERT_EQ(bot.Phase(), TBotPhase::Playing);
   EXPECT_TRUE(FKeys->FMap);
@@ -93,7 +107,7 @@ TEST_F(BotClient, JoinsAndItsKeysActAsAPlayersWould) {
 }
 
 TEST_F(BotClient, BuysOnlyInsideItsBase) {
-  TBotKeys buy;
+  TPlayerInput buy;
   buy.Buy = 1;
   TBotClient& bot = Make(0, {buy, buy});
   bot.OnMessage(BuildHandshake(1, "default.map", 1));
@@ -113,7 +127,7 @@ TEST_F(BotClient, ListensBeforeItChoosesItsTeam) {
   bot.OnMessage(BuildHandshake(3, "canyon.map", 3));
   EXPECT_EQ(bot.Phase(), TBotPhase::ChoosingTeam);
   EXPECT_EQ(bot.Slot(), 3);
-  EXPECT_FALSE(bot.Tick()) << "silent while it listens";
+  EXPECT_FALSE(Tick()) << "silent while it listens";
   bot.OnMessage(BuildStateLine(TStateLine{1, 0, 0, DirRight, 0, 0, 0, 100}));
   bot.OnMessage(BuildStateLine(TStateLine{2, 730, 530, DirLeft, 0, 1, 0, 100}));
   bot.OnMessage(BuildStateLine(TStateLine{5, 100, 0, DirLeft, 0, 1, 0, 100}));
@@ -131,13 +145,13 @@ TEST_F(BotClient, FailsCleanlyWithNoSlotOrNoMap) {
   TBotClient& full = Make(0);
   full.OnMessage(BuildHandshake(0, "default.map", 10));
   EXPECT_EQ(full.Phase(), TBotPhase::Refused);
-  EXPECT_FALSE(full.Tick());
+  EXPECT_FALSE(Tick());
   EXPECT_EQ(full.LeaveLine(), "");
 
   TBotClient& lost = Make(1);
   lost.OnMessage(BuildHandshake(2, "nowhere.map", 2));
   EXPECT_EQ(lost.Phase(), TBotPhase::NoMap);
-  EXPECT_FALSE(lost.Tick());
+  EXPECT_FALSE(Tick());
   EXPECT_EQ(lost.LeaveLine(), "f/2/");
 
   // A name that would leave the maps folder is no map either.
@@ -149,7 +163,8 @@ TEST_F(BotClient, FailsCleanlyWithNoSlotOrNoMap) {
 // Other clients' lines may hold anything the parser lets through: the bot
 // plays on by the rules.
 TEST_F(BotClient, WildLinesFromOthersDoNotUpsetIt) {
-  FClient = std::make_unique<TBotClient>(FLibrary, content::MapsDir().parent_path(), std::make_unique<TBotBrain>(3), 0);
+  FClient = std::make_unique<TBotClient>(FLibrary, content::MapsDir().parent_path(), std::make_unique<TBotBrain>(3), 0,
+                                         FSaid);
   TBotClient& bot = *FClient;
   bot.OnMessage(BuildHandshake(1, "factory.map", 4));
   const TStateLine wild[] = {
@@ -177,11 +192,17 @@ TEST_F(BotClient, PlaysARoundsMapOrKeepsItsOwn) {
   WriteFile(dir / "maps" / "broken.map", broken);
   auto brain = std::make_unique<TBotBrain>(2);
   const TBotBrain& thinks = *brain;
-  FClient = std::make_unique<TBotClient>(FLibrary, dir.Path(), std::move(brain), 0);
+  FClient = std::make_unique<TBotClient>(FLibrary, dir.Path(), std::move(brain), 0, FSaid);
   TBotClient& bot = *FClient;
   bot.OnMessage(BuildHandshake(1, "default.map", 1));
+  bot.BeginMatch("Аня", 40000);
+  bot.MatchConnected(0);
+  bot.MatchReceived("welcome 1 1 Аня\n", 0);
   for (int t = 0; t < 100; ++t) TickLine();
   bot.World().FMoney = 7;
+  const auto round = [&bot](const std::string& map) {
+    return bot.MatchReceived("round running 0 0 0 0 0 " + map + "\n", 0);
+  };
 
   const auto text = bot.World().FMapText;
   const struct {
@@ -190,15 +211,19 @@ TEST_F(BotClient, PlaysARoundsMapOrKeepsItsOwn) {
   } refused[] = {
       {"nowhere.map", "not in " + (dir / "maps").string()},
       {"broken.map", "'#' is not a valid integer value"},
-      {"../maps/canyon.map", "not a bare file name"},
   };
   for (const auto& r : refused) {
-    EXPECT_EQ(bot.SwitchMap(r.Map), r.Refusal);
+    const TMatchNews news = round(r.Map);
+    ASSERT_TRUE(news.MapRefused) << r.Map;
+    EXPECT_EQ(news.MapRefused->Reason, r.Refusal);
+    EXPECT_FALSE(news.RoundStarted);
     EXPECT_EQ(bot.World().FMapName, "default.map");
     EXPECT_TRUE(bot.World().FMapText == text) << r.Map << " left a mark";
   }
 
-  ASSERT_EQ(bot.SwitchMap("canyon.map"), "");
+  const TMatchNews switched = round("canyon.map");
+  ASSERT_TRUE(switched.MapSwitched);
+  ASSERT_TRUE(switched.RoundStarted);
   TWorld canyon;
   LoadMap(canyon, dir / "maps" / "canyon.map");
   const TWorld& world = bot.World();
@@ -211,7 +236,6 @@ TEST_F(BotClient, PlaysARoundsMapOrKeepsItsOwn) {
                 world.FLadder.At(y, x) != canyon.FLadder.At(y, x);
   EXPECT_EQ(differ, 0);
 
-  bot.StartRound();
   const TPoint home = RespawnPlace(TeamTerrorists);
   EXPECT_EQ(world.LocalPlayer().X, home.X);
   EXPECT_EQ(world.LocalPlayer().Y, home.Y);

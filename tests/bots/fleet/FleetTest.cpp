@@ -449,7 +449,11 @@ TEST_F(Fleet, ActsOnPingsAndRoundsAndIgnoresTheRest) {
     FErr.str("");
     FBaseDir = dir.Path();
     std::vector<std::pair<TFakePeer*, TFakePeer*>> bots;
-    for (int slot = 1; slot <= 2; ++slot) bots.emplace_back(&Joining(slot), &FNet.AcceptChannel());
+    for (int slot = 1; slot <= 2; ++slot) {
+      bots.emplace_back(&Joining(slot), &FNet.AcceptChannel());
+      // Every line counts only after the welcome, which the server sends first.
+      bots.back().second->Inbox = "welcome 1 " + std::to_string(slot) + " " + std::string(BotName(slot)) + "\n";
+    }
     int64_t last = 2000;  // when the last line comes
     for (const std::string& line : c.Lines) {
       EXPECT_EQ(ParseMatchServerLine(line).has_value(), line.find("../") == std::string::npos) << line;

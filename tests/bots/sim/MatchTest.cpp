@@ -233,7 +233,7 @@ TEST_P(ShippedMapMatch, TeamMatesTakeDifferentRoutes) {
 TEST_P(ShippedMapMatch, ABotHuntsDownAPlayerWhoHides) {
   TMatch match(GameDir(), GetParam());
   match.AddBot(0, 2);
-  match.AddPlayer(1, std::make_unique<TScriptedPlayer>([](uint32_t, const TWorld&) { return TBotKeys{}; }));
+  match.AddPlayer(1, std::make_unique<TScriptedPlayer>([](uint32_t, const TWorld&) { return TPlayerInput{}; }));
   match.RecordHits();
   int ticks = 0;
   while (match.Hits().empty() && ticks < 60 * TicksPerSecond) {

@@ -126,9 +126,9 @@ TEST(LookAhead, IsTheNextTicksMoveOfTheHeldKeysPartWay) {
     me.X = c.Place.X;
     me.Y = c.Place.Y;
     me.Health = c.Health;
-    world->FKeyRight = c.Right;
-    world->FKeyLeft = c.Left;
-    world->FKeyUp = c.Up;
+    world->FHeld.Right = c.Right;
+    world->FHeld.Left = c.Left;
+    world->FHeld.Up = c.Up;
     world->FJumping = c.Jumping;
     world->FJumpStep = c.JumpStep;
     EXPECT_EQ(LookAhead(*world, c.T), c.Drawn);
@@ -136,7 +136,7 @@ TEST(LookAhead, IsTheNextTicksMoveOfTheHeldKeysPartWay) {
     if (c.Health == 0) continue;
     // t 1 is where the tick itself puts the player.
     const TPoint ahead = LookAhead(*world, 1);
-    GameTick(*world);
+    GameTick(*world, world->FHeld);
     EXPECT_EQ(ahead, PlaceOf(world->LocalPlayer()));
   }
 }
@@ -203,7 +203,7 @@ TEST(FrameMotionEasing, OnlyWhatTheLookAheadGotWrongEasesAwayOverEaseFrames) {
   for (const TEaseCase& c : cases) {
     SCOPED_TRACE(c.Name);
     auto world = Arena();
-    world->FKeyRight = c.Running;
+    world->FHeld.Right = c.Running;
     world->Players[2] = TPlayerState{210, 520, DirRight, 0, 0, 0, FullHealth};  // for Switch
     TFrameMotion motion;
     motion.TickDone(*world);
@@ -215,10 +215,10 @@ TEST(FrameMotionEasing, OnlyWhatTheLookAheadGotWrongEasesAwayOverEaseFrames) {
           motion.Prepare(*world, step.T);
           EXPECT_EQ(motion.Player(world->FMySlot), (TPoint{step.X, 520})) << "step " << i;
           break;
-        case TDo::Press: world->FKeyRight = 1; break;
-        case TDo::Release: world->FKeyRight = 0; break;
+        case TDo::Press: world->FHeld.Right = 1; break;
+        case TDo::Release: world->FHeld.Right = 0; break;
         case TDo::Tick:
-          GameTick(*world);
+          GameTick(*world, world->FHeld);
           motion.TickDone(*world);
           break;
         case TDo::Teleport: me.X = step.X; break;

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "world/Keyboard.h"
+#include "world/PlayerInput.h"
 #include "world/MapLoader.h"
 #include "world/Presence.h"
 #include "tests/support/MapBuilder.h"
@@ -99,7 +99,7 @@ TEST(NameTags, FollowTheFrameMotion) {
   TFrameMotion motion;
   motion.TickDone(*world);
   world->Players[2].X = 390;  // its next line
-  KeyDown(*world, VkRight);   // the own soldier will run right
+  TakeInput(*world, TPlayerInput{.Right = 1});  // the own soldier will run right
   motion.Prepare(*world, 0.5);
 
   const auto still = PlaceNameTags(*world, Names(), 1, nullptr, TestWidth);

@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "client/KeyMap.h"
+#include "client/GameSession.h"
 #include "client/lobby/Unit2.h"
 #include "client/net/ClientConnection.h"
 #include "platform/Reporter.h"
@@ -89,21 +90,23 @@ class LobbyTest : public QObject {
   Q_OBJECT
 
   std::unique_ptr<QTemporaryDir> FDir;
-  std::unique_ptr<TWorld> FWorld;
   TSession FSession;
   TCapturingReporter FReporter;
   QImage FSheet = PlayerSheet();
-  std::unique_ptr<TClientConnection> FConnection;
-  std::unique_ptr<TForm2> FForm;
+  // The game's session without a window: the lobby with its real
+  // connection, as the game window has them.
+  std::unique_ptr<TGameSession> FGame;
+  TForm2* FForm = nullptr;
   std::unique_ptr<THeadlessServer> FServer;
 
   std::filesystem::path Base() const { return FDir->path().toStdString(); }
 
   void MakeLobby() {
-    FForm = std::make_unique<TForm2>(*FWorld, FSession, *FConnection, FReporter, &FSheet);
-    FConnection->SetLobby(FForm.get());
+    FForm = &FGame->Lobby();
     FForm->show();
   }
+  const TWorld& World() const { return FGame->Client().World(); }
+  TClientConnection& Connection() { return FGame->Connection(); }
 
   // discovery: the server answers searches on UDP 7771.
   void StartServer(bool discovery = false) {
@@ -112,7 +115,7 @@ class LobbyTest : public QObject {
     FServer = std::make_unique<THeadlessServer>();
     FServer->FDiscovery = discovery;
     QVERIFY(FServer->StartServer(DORVEX_SERVER_BIN, Base() / "server"));
-    FConnection->SetPort(FServer->FPort);
+    Connection().SetPort(FServer->FPort);
   }
 
   // Search server on page 2, then the wait for its end (Button2 back on).
@@ -130,7 +133,7 @@ class LobbyTest : public QObject {
     StartServer();
     MakeLobby();
     ConnectFromLobby(*FForm, TLobbyTeam::Terrorists);
-    if (!QTest::qWaitFor([this] { return FWorld->FMySlot == 1; }, WaitMs)) return nullptr;
+    if (!QTest::qWaitFor([this] { return World().FMySlot == 1; }, WaitMs)) return nullptr;
     auto other = std::make_unique<TTestClient>(FServer->FPort);
     if (other->Next().empty()) return nullptr;
     return other;
@@ -142,16 +145,16 @@ private slots:
   void init() {
     FDir = std::make_unique<QTemporaryDir>();
     QVERIFY(FDir->isValid());
-    FWorld = std::make_unique<TWorld>();
     FSession = TSession();
     FSession.FBaseDir = Base();
     FReporter = TCapturingReporter();
-    FConnection = std::make_unique<TClientConnection>(*FWorld, FReporter);
+    FGame = std::make_unique<TGameSession>(FSession, FReporter, nullptr, nullptr, &FSheet);
+    FGame->Start();
   }
 
   void cleanup() {
-    FForm.reset();
-    FConnection.reset();
+    FForm = nullptr;
+    FGame.reset();
     FServer.reset();
     FDir.reset();
   }
@@ -165,11 +168,11 @@ private slots:
     QCOMPARE(qAlpha(FForm->FPreview.pixel(0, 0)), 0);  // cyan shows the dialog through
 
     QTest::mouseClick(FForm->Button5, Qt::LeftButton);
-    QCOMPARE(int(FWorld->FTeam), int(TeamCounterTerrorists));
+    QCOMPARE(FForm->Choice().Team, int(TeamCounterTerrorists));
     QCOMPARE(FForm->FPreview.pixel(5, 0), qRgb(0, 200, 0));  // from row 120
     QCOMPARE(FForm->FPreview.pixel(5, 1), qRgb(0, 0, 200));
     QTest::mouseClick(FForm->Button4, Qt::LeftButton);
-    QCOMPARE(int(FWorld->FTeam), int(TeamTerrorists));
+    QCOMPARE(FForm->Choice().Team, int(TeamTerrorists));
     QCOMPARE(FForm->FPreview.pixel(5, 0), qRgb(200, 0, 0));
 
     QTest::mouseClick(FForm->Button6, Qt::LeftButton);
@@ -240,18 +243,18 @@ private slots:
     StartServer();
     MakeLobby();
     ConnectFromLobby(*FForm, TLobbyTeam::CounterTerrorists);
-    QTRY_COMPARE_WITH_TIMEOUT(int(FWorld->FMySlot), 1, WaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(int(World().FMySlot), 1, WaitMs);
     QCOMPARE(MemoLines(FForm->Memo1),
              (QStringList{"Карта: default.map", "Информация: в игре 1 человек", "Позывной: 1"}));
     QCOMPARE(FForm->Label2->text(), QString("Сервер найден нажмите OK"));
     QVERIFY(FForm->Button3->isEnabled());
     QVERIFY(!FForm->Button1->isEnabled());
-    QCOMPARE(FWorld->Players[1].X, 730);
-    QCOMPARE(FWorld->Players[1].Y, 530);
-    QCOMPARE(int(FWorld->Players[1].Team), 1);
-    QCOMPARE(int(FWorld->Players[1].Health), 100);
-    QCOMPARE(int(FWorld->FAmmo), 100);
-    QCOMPARE(FWorld->FMapName, std::string("default.map"));
+    QCOMPARE(World().Players[1].X, 730);
+    QCOMPARE(World().Players[1].Y, 530);
+    QCOMPARE(int(World().Players[1].Team), 1);
+    QCOMPARE(int(World().Players[1].Health), 100);
+    QCOMPARE(int(World().FAmmo), 100);
+    QCOMPARE(World().FMapName, std::string("default.map"));
     QCOMPARE(int(FSession.FGameRunning), 0);
 
     QTest::mouseClick(FForm->Button3, Qt::LeftButton);
@@ -269,19 +272,19 @@ private slots:
       full.nextPendingConnection()->write("id/0/default.map/x/");
     });
     MakeLobby();
-    FConnection->SetPort(full.serverPort());
+    Connection().SetPort(full.serverPort());
     ConnectFromLobby(*FForm, TLobbyTeam::Terrorists);
     QTRY_COMPARE_WITH_TIMEOUT(FReporter.FMessages.size(), size_t(1), WaitMs);
     QCOMPARE(FReporter.FMessages[0], std::string("Сервер перегружен"));
-    QVERIFY(!FConnection->Active());
-    QCOMPARE(int(FWorld->FMySlot), 0);
+    QVERIFY(!Connection().Active());
+    QCOMPARE(int(World().FMySlot), 0);
     QVERIFY(FForm->Button1->isEnabled());
     QVERIFY(!FForm->Button3->isEnabled());
     QVERIFY(FForm->Memo1->toPlainText().isEmpty());
 
-    FConnection->SetPort(FServer->FPort);
+    Connection().SetPort(FServer->FPort);
     QTest::mouseClick(FForm->Button1, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(int(FWorld->FMySlot), 1, WaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(int(World().FMySlot), 1, WaitMs);
     QCOMPARE(FReporter.FMessages.size(), size_t(1));
   }
 
@@ -291,11 +294,11 @@ private slots:
     TTestClient& other = *second;
 
     other.Send("2/100/200/3/1/1/1/95/");
-    QTRY_COMPARE_WITH_TIMEOUT(FWorld->Players[2].X, 100, WaitMs);
-    QCOMPARE(FWorld->Players[2].Y, 200);
-    QCOMPARE(int(FWorld->Players[2].Health), 95);
-    QCOMPARE(int(FWorld->Bullets[1].Free), 0);
-    QCOMPARE(int(FWorld->Bullets[1].Owner), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(World().Players[2].X, 100, WaitMs);
+    QCOMPARE(World().Players[2].Y, 200);
+    QCOMPARE(int(World().Players[2].Health), 95);
+    QCOMPARE(int(World().Bullets[1].Free), 0);
+    QCOMPARE(int(World().Bullets[1].Owner), 2);
 
     // Nine joined in one send, then one split in two: every one applies.
     std::string joined;
@@ -304,9 +307,9 @@ private slots:
     other.Send("2/120/20");
     QTest::qWait(100);
     other.Send("0/3/0/1/1/90/");
-    QTRY_COMPARE_WITH_TIMEOUT(FWorld->Players[2].X, 120, WaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(World().Players[2].X, 120, WaitMs);
     int inFlight = 0;
-    for (int i = 1; i <= MaxBulletSlot; ++i) inFlight += FWorld->Bullets[i].Free == 0;
+    for (int i = 1; i <= MaxBulletSlot; ++i) inFlight += World().Bullets[i].Free == 0;
     QCOMPARE(inFlight, 11);
   }
 
@@ -341,8 +344,8 @@ private slots:
     const quint16 serverPort = FServer->FPort;
     const quint16 rowPort = port == "closed" ? UnusedPort() : port == "full" ? full.FPort : serverPort;
     // A typed port is the one tried, whatever --port says.
-    FConnection->SetPort(address.contains("%1") ? serverPort : rowPort);
-    FConnection->SetConnectTimeout(300);
+    Connection().SetPort(address.contains("%1") ? serverPort : rowPort);
+    Connection().SetConnectTimeout(300);
     QTest::mouseClick(FForm->Button4, Qt::LeftButton);
     QTest::mouseClick(FForm->Button6, Qt::LeftButton);
     FForm->Edit1->setText(address.contains("%1") ? address.arg(rowPort) : address);
@@ -350,13 +353,13 @@ private slots:
     QTRY_COMPARE_WITH_TIMEOUT(FForm->Label2->text(), reason.contains("%1") ? reason.arg(rowPort) : reason, WaitMs);
     QVERIFY(FReporter.FMessages.empty());
     QVERIFY(FReporter.FErrors.empty());
-    QCOMPARE(int(FWorld->FMySlot), 0);
+    QCOMPARE(int(World().FMySlot), 0);
     QVERIFY(FForm->Button1->isEnabled());
 
-    FConnection->SetPort(serverPort);
+    Connection().SetPort(serverPort);
     FForm->Edit1->setText("127.0.0.1");
     QTest::mouseClick(FForm->Button1, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(int(FWorld->FMySlot), 1, WaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(int(World().FMySlot), 1, WaitMs);
     QCOMPARE(FForm->Label2->text(), QString("Сервер найден нажмите OK"));
   }
 
@@ -376,13 +379,13 @@ private slots:
     StartServer();
     MakeLobby();
     const quint16 serverPort = FServer->FPort;
-    FConnection->SetPort(portOption ? serverPort : UnusedPort());
+    Connection().SetPort(portOption ? serverPort : UnusedPort());
     QTest::mouseClick(FForm->Button6, Qt::LeftButton);
     FForm->Edit1->setText(address.contains("%1") ? address.arg(serverPort) : address);
     QTest::mouseClick(FForm->Button1, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(int(FWorld->FMySlot), 1, WaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(int(World().FMySlot), 1, WaitMs);
     QCOMPARE(FForm->Label2->text(), QString("Сервер найден нажмите OK"));
-    QCOMPARE(FConnection->Ends()->ServerPort, serverPort);
+    QCOMPARE(Connection().Ends()->ServerPort, serverPort);
     QVERIFY(FReporter.FMessages.empty());
   }
 
@@ -392,7 +395,7 @@ private slots:
     StartServer(true);
     MakeLobby();
     const quint16 serverPort = FServer->FPort;
-    FConnection->SetPort(UnusedPort());
+    Connection().SetPort(UnusedPort());
     QTest::mouseClick(FForm->Button6, Qt::LeftButton);
     FForm->Edit1->clear();
     Search();
@@ -410,11 +413,11 @@ private slots:
     FForm->Edit1->setText("127.0.0.2");
     QTest::mouseClick(FForm->Button1, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(FForm->Label2->text(),
-                              QString("Сервер 127.0.0.2:%1 отказал в соединении").arg(FConnection->Port()), WaitMs);
+                              QString("Сервер 127.0.0.2:%1 отказал в соединении").arg(Connection().Port()), WaitMs);
 
     QTest::mouseClick(FForm->ListBox1->viewport(), Qt::LeftButton, {}, row.center());
     QTest::mouseClick(FForm->Button1, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(int(FWorld->FMySlot), 1, WaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(int(World().FMySlot), 1, WaitMs);
     QVERIFY(FForm->Memo1->isVisible());
     QVERIFY(!FForm->ListBox1->isVisible());
     QVERIFY(!FForm->Button2->isEnabled());
@@ -463,15 +466,15 @@ private slots:
     StartServer();
     MakeLobby();
     ConnectFromLobby(*FForm, TLobbyTeam::Terrorists);
-    QTRY_COMPARE_WITH_TIMEOUT(int(FWorld->FMySlot), 1, WaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(int(World().FMySlot), 1, WaitMs);
     if (escape)
-      QTest::keyClick(FForm.get(), Qt::Key_Escape);
+      QTest::keyClick(FForm, Qt::Key_Escape);
     else
       QVERIFY(FForm->close());
     QVERIFY(!FForm->isVisible());
     QCOMPARE(FForm->result(), TForm2::QuitResult);
     QVERIFY(!FServer->WaitForLog("leave slot 1").empty());
-    QVERIFY(!FConnection->Active());
+    QVERIFY(!Connection().Active());
     QCOMPARE(int(FSession.FGameRunning), 0);
   }
 
@@ -480,20 +483,20 @@ private slots:
     QTcpServer decoy;
     QVERIFY(decoy.listen(QHostAddress::LocalHost, 0));
     MakeLobby();
-    FConnection->SetPort(decoy.serverPort());
+    Connection().SetPort(decoy.serverPort());
     ConnectFromLobby(*FForm, TLobbyTeam::Terrorists);
     QTRY_VERIFY_WITH_TIMEOUT(decoy.hasPendingConnections(), WaitMs);
     QTcpSocket* abandoned = decoy.nextPendingConnection();
 
-    FConnection->SetPort(FServer->FPort);
+    Connection().SetPort(FServer->FPort);
     QTest::mouseClick(FForm->Button1, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(int(FWorld->FMySlot), 1, WaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(int(World().FMySlot), 1, WaitMs);
     abandoned->write("id/9/evil.map/x/9/0/0/1/0/1/1/100/");
     abandoned->flush();
     QTest::qWait(200);
-    QCOMPARE(int(FWorld->FMySlot), 1);
-    QCOMPARE(FWorld->FMapName, std::string("default.map"));
-    QCOMPARE(int(FWorld->Players[9].Health), 0);
+    QCOMPARE(int(World().FMySlot), 1);
+    QCOMPARE(World().FMapName, std::string("default.map"));
+    QCOMPARE(int(World().Players[9].Health), 0);
   }
 
   void leavingFreesTheSlotOnce() {
@@ -501,14 +504,14 @@ private slots:
     QVERIFY(second);
     TTestClient& other = *second;
 
-    FConnection->SendText("1/0/0/1/0/0/0/100/");
+    Connection().SendText("1/0/0/1/0/0/0/100/");
     QCOMPARE(other.Next(), std::string("1/0/0/1/0/0/0/100/"));
 
-    FConnection->SendToDisconnect();
+    Connection().SendToDisconnect(FGame->Client().LeaveLine());
     QVERIFY(!FServer->WaitForLog("leave slot 1").empty());
-    QVERIFY(!FConnection->Active());
-    FConnection->SendToDisconnect();              // nothing left to close
-    FConnection->SendText("1/5/5/1/0/0/0/100/");  // goes nowhere
+    QVERIFY(!Connection().Active());
+    Connection().SendToDisconnect(FGame->Client().LeaveLine());              // nothing left to close
+    Connection().SendText("1/5/5/1/0/0/0/100/");  // goes nowhere
     QCOMPARE(other.Next(300), std::string());
 
     TTestClient next(FServer->FPort);

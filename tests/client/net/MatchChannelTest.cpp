@@ -1,6 +1,6 @@
-// The match channel's socket shell against a loopback QTcpServer that plays
-// the server's side: the hello, lines cut and answered, and the ways the
-// channel ends.
+// The match channel's socket shell, under a client core as the game window
+// has it, against a loopback QTcpServer that plays the server's side: the
+// hello, lines cut and answered, and the ways the channel ends.
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -11,10 +11,18 @@
 #include <vector>
 
 #include "client/net/MatchChannel.h"
+#include "protocol/Messages.h"
 
 namespace {
 
 constexpr int WaitMs = 5000;
+
+// What the core says on the match channel goes to the channel under test.
+struct TToChannel : TClientLink {
+  void SendMatch(std::string_view line) override { Channel->Send(line); }
+  void CloseMatch() override { Channel->Close(); }
+  TMatchChannel* Channel = nullptr;
+};
 
 }  // namespace
 
@@ -23,15 +31,16 @@ class MatchChannelTest : public QObject {
 
   QElapsedTimer FClock;
   std::unique_ptr<QTcpServer> FServer;
-  std::unique_ptr<TMatchView> FView;
+  TToChannel FLink;
+  std::unique_ptr<TGameClient> FClient;
   std::unique_ptr<TMatchChannel> FChannel;
-  std::vector<TMatchOutput> FOutputs;  // what the channel handed the game
+  std::vector<TMatchNews> FNews;  // what the channel handed the game
   QTcpSocket* FPeer = nullptr;         // the server's end of the channel
   QByteArray FHeard;                   // what the server's end read
 
   // The channel opened for slot 3 and accepted; true once the hello is heard.
   bool Open() {
-    FView->Begin(3, "Anna", 4242, "default.map");
+    FClient->BeginMatch("Anna", 4242);
     FChannel->Open(QHostAddress::LocalHost, FServer->serverPort());
     if (!FServer->waitForNewConnection(WaitMs)) return false;
     FPeer = FServer->nextPendingConnection();
@@ -41,7 +50,7 @@ class MatchChannelTest : public QObject {
   bool Welcomed() {
     if (!Open()) return false;
     FPeer->write("welcome 1 3 Anna\n");
-    return QTest::qWaitFor([this] { return FView->Welcomed(); }, WaitMs);
+    return QTest::qWaitFor([this] { return FClient->Match().Welcomed(); }, WaitMs);
   }
 
 private slots:
@@ -49,16 +58,21 @@ private slots:
     FClock.start();
     FServer = std::make_unique<QTcpServer>();
     QVERIFY(FServer->listen(QHostAddress::LocalHost, 0));
-    FView = std::make_unique<TMatchView>();
-    FChannel = std::make_unique<TMatchChannel>(*FView, [this] { return FClock.elapsed(); });
-    FOutputs.clear();
-    FChannel->FOnOutput = [this](const TMatchOutput& output) { FOutputs.push_back(output); };
+    // Slot 3 on default.map, which its empty data folder does not have.
+    FChannel.reset();
+    FClient = std::make_unique<TGameClient>(TGameClientSetup{}, FLink);
+    FClient->ChooseTeam(0);
+    FClient->Receive(BuildHandshake(3, "default.map", 3));
+    FChannel = std::make_unique<TMatchChannel>(*FClient, [this] { return FClock.elapsed(); });
+    FLink.Channel = FChannel.get();
+    FNews.clear();
+    FChannel->FOnNews = [this](const TMatchNews& news) { FNews.push_back(news); };
     FPeer = nullptr;
     FHeard.clear();
   }
   void cleanup() {
     FChannel.reset();
-    FView.reset();
+    FClient.reset();
     FServer.reset();
   }
 
@@ -75,13 +89,11 @@ private slots:
       QTest::qWait(20);
     }
     QTRY_COMPARE_WITH_TIMEOUT(FHeard, QByteArray("pong 77\n"), WaitMs);
-    QVERIFY(FView->Welcomed());
-    TMatchOutput map;
-    map.LoadMap = "other.map";
-    map.StartRound = true;
-    QVERIFY(std::find(FOutputs.begin(), FOutputs.end(), map) != FOutputs.end());
+    QVERIFY(FClient->Match().Welcomed());
+    const auto named = [](const TMatchNews& news) { return news.MapRefused && news.MapRefused->Name == "other.map"; };
+    QVERIFY(std::find_if(FNews.begin(), FNews.end(), named) != FNews.end());
 
-    FChannel->Send(FView->OwnDeath(2).Send);
+    FChannel->Send("died 2\n");
     QTRY_COMPARE_WITH_TIMEOUT(FHeard, QByteArray("pong 77\ndied 2\n"), WaitMs);
   }
 
@@ -97,7 +109,7 @@ private slots:
     FPeer->write("a");
     QTRY_VERIFY_WITH_TIMEOUT(gone.count() == 1, WaitMs);
     QVERIFY(!FChannel->Active());
-    QCOMPARE(FView->Notice(FClock.elapsed())->Kind, TMatchNoticeKind::Lost);
+    QCOMPARE(FClient->Match().Notice(FClock.elapsed())->Kind, TMatchNoticeKind::Lost);
   }
 
   // A server that stops reading does not make the client hold its lines
@@ -105,23 +117,23 @@ private slots:
   void aBackedUpChannelCloses() {
     QVERIFY(Welcomed());
     const std::string line = "chat all " + std::string(380, 'x') + "\n";
-    FChannel->Send(std::vector<std::string>(100, line));
+    for (int i = 0; i < 100; ++i) FChannel->Send(line);
     QVERIFY(FChannel->Active());
-    FChannel->Send(std::vector<std::string>(100, line));
+    for (int i = 0; i < 100; ++i) FChannel->Send(line);
     QVERIFY(!FChannel->Active());
-    QCOMPARE(FView->Notice(FClock.elapsed())->Kind, TMatchNoticeKind::Lost);
+    QCOMPARE(FClient->Match().Notice(FClock.elapsed())->Kind, TMatchNoticeKind::Lost);
   }
 
   // No channel on the server's port: said once, and nothing else happens.
   void noListenerMeansNoChannel() {
     const quint16 port = FServer->serverPort();
     FServer->close();
-    FView->Begin(3, "Anna", 4242, "default.map");
+    FClient->BeginMatch("Anna", 4242);
     FChannel->Open(QHostAddress::LocalHost, port);
-    QTRY_VERIFY_WITH_TIMEOUT(FView->Notice(FClock.elapsed()).has_value(), WaitMs);
-    QCOMPARE(FView->Notice(FClock.elapsed())->Kind, TMatchNoticeKind::NoChannel);
+    QTRY_VERIFY_WITH_TIMEOUT(FClient->Match().Notice(FClock.elapsed()).has_value(), WaitMs);
+    QCOMPARE(FClient->Match().Notice(FClock.elapsed())->Kind, TMatchNoticeKind::NoChannel);
     QVERIFY(!FChannel->Active());
-    QVERIFY(FOutputs.empty());
+    QVERIFY(FNews.empty());
   }
 
   // Something on the port that takes the hello and never answers is no
@@ -131,7 +143,7 @@ private slots:
     QVERIFY(Open());
     QSignalSpy gone(FPeer, &QTcpSocket::disconnected);
     QTRY_VERIFY_WITH_TIMEOUT(gone.count() == 1, WaitMs);
-    QCOMPARE(FView->Notice(FClock.elapsed())->Kind, TMatchNoticeKind::NoChannel);
+    QCOMPARE(FClient->Match().Notice(FClock.elapsed())->Kind, TMatchNoticeKind::NoChannel);
 
     // Welcomed in time, the channel stays however quiet it is then.
     init();
@@ -148,7 +160,7 @@ private slots:
     FPeer->write("close kicked the host removed you\n");
     QTRY_VERIFY_WITH_TIMEOUT(gone.count() == 1, WaitMs);
     QVERIFY(!FChannel->Active());
-    const std::optional<TMatchNotice> notice = FView->Notice(FClock.elapsed());
+    const std::optional<TMatchNotice> notice = FClient->Match().Notice(FClock.elapsed());
     QVERIFY(notice);
     QCOMPARE(notice->Kind, TMatchNoticeKind::Closed);
     QCOMPARE(notice->Reason, std::string("the host removed you"));

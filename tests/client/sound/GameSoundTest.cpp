@@ -72,11 +72,12 @@ TEST_F(GameSound, EventsSoundOnceAndOnlyWithADeviceAndUnmuted) {
   for (const TCase& c : cases) {
     sound.SetOutputOpen(c.Open);
     sound.SetMuted(c.Muted);
+    // Read as the window reads the world's list: each event once.
     TEventList events = Shots(3);
-    sound.Take(events, Listener);
+    TEventCursor heard;
+    sound.Take(heard.Take(events), Listener);
     EXPECT_EQ(sound.ActiveVoices(), c.Voices) << c.Open << c.Muted;
-    EXPECT_EQ(events.Count(), 0);  // taken either way
-    sound.Take(events, Listener);
+    sound.Take(heard.Take(events), Listener);
     EXPECT_EQ(sound.ActiveVoices(), c.Voices);  // not twice
   }
   sound.SetOutputOpen(true);

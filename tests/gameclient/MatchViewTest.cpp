@@ -1,5 +1,5 @@
 // The client's view of the match, driven by server lines on a clock of its
-// own: what it answers, what it asks of the game, the scene it builds.
+// own: what it answers, what it tells the player, the scene it builds.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "client/match/ChatInput.h"
-#include "client/match/MatchView.h"
+#include "client/match/Scene.h"
+#include "gameclient/MatchView.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ protected:
   TChatInput FChat;
 
   void Join(bool welcome = true) {
-    FView.Begin(3, "Anna", 40000, "default.map");
+    FView.Begin(3, "Anna", 40000);
     EXPECT_EQ(FView.Connected(0).Send, std::vector<std::string>{"hello 1 3 40000 Anna\n"});
     if (welcome) FView.Apply(Line("welcome 1 3 Anna"), 0);
   }
@@ -71,7 +72,7 @@ TEST_F(MatchViewTest, AWelcomedChannelNamesTheSoldiersAndFillsTheBoard) {
 }
 
 TEST_F(MatchViewTest, OnlyTheWelcomeOrARefusalCountBeforeTheWelcome) {
-  FView.Begin(3, "", 40000, "default.map");
+  FView.Begin(3, "", 40000);
   // No channel yet: no hello to answer, no lines to take.
   EXPECT_TRUE(FView.OwnDeath(2).Send.empty());
   EXPECT_EQ(FView.Connected(0).Send, std::vector<std::string>{"hello 1 3 40000 Player 3\n"});
@@ -96,36 +97,6 @@ TEST_F(MatchViewTest, AnswersPingsAndSendsDeathsAndChat) {
   EXPECT_TRUE(FView.OwnDeath(11).Send.empty());  // no such slot: never sent
   EXPECT_EQ(FView.Say(TSayLine{TChatTo::Team, "на базу"}).Send, std::vector<std::string>{"chat team на базу\n"});
   EXPECT_TRUE(FView.Say(TSayLine{TChatTo::All, " "}).Send.empty());
-}
-
-// A new round starts the own player again once, when the round goes from
-// over to running or begins on another map; the map is loaded first.
-TEST_F(MatchViewTest, RoundsStartOnceAndBringTheirMap) {
-  struct TStep {
-    const char* Line;
-    bool StartRound;
-    std::optional<std::string> LoadMap;
-  } steps[] = {
-      {"round running 0 0 20 0 0 default.map", false, std::nullopt},  // the round under way at the welcome
-      {"round running 3 0 20 0 0 default.map", false, std::nullopt},
-      {"round over 20 4 20 0 5 default.map", false, std::nullopt},
-      {"round over 20 4 20 0 4 other.map", false, std::nullopt},      // the host chose; nobody moves yet
-      {"round running 0 0 20 0 0 other.map", true, "other.map"},
-      {"round running 0 1 20 0 0 other.map", false, std::nullopt},
-      {"round running 0 0 20 0 0 third.map", true, "third.map"},      // a restart without an end seen
-      {"round over 0 0 20 0 5 third.map", false, std::nullopt},
-      {"round running 0 0 20 0 0 third.map", true, std::nullopt},
-      {"round running 0 0 20 0 0 third.map", false, std::nullopt},
-  };
-  Join();
-  for (const TStep& step : steps) {
-    SCOPED_TRACE(step.Line);
-    const TMatchOutput out = Apply(step.Line);
-    EXPECT_EQ(out.StartRound, step.StartRound);
-    EXPECT_EQ(out.LoadMap, step.LoadMap);
-    EXPECT_TRUE(out.Send.empty());
-  }
-  EXPECT_EQ(FView.MapName(), "third.map");
 }
 
 TEST_F(MatchViewTest, TheClocksCountDownFromTheirLine) {
@@ -187,7 +158,7 @@ TEST_F(MatchViewTest, TheFeedKeepsTheLastFourForFiveSeconds) {
 
   // The first two, before they were pushed out.
   TMatchView early;
-  early.Begin(3, "Anna", 40000, "default.map");
+  early.Begin(3, "Anna", 40000);
   early.Connected(0);
   early.Apply(Line("welcome 1 3 Anna"), 0);
   early.Apply(Line("kill 9 9"), 0);
@@ -268,7 +239,7 @@ TEST_F(MatchViewTest, ANewGameForgetsTheLastOne) {
   Apply("chat all 1 hi");
   Apply("round over 1 0 20 0 5 default.map");
   FView.Lost(0);
-  FView.Begin(2, "Vera", 40001, "default.map");
+  FView.Begin(2, "Vera", 40001);
   const TMatchScene scene = Scene();
   EXPECT_EQ(scene.OwnSlot, 2);
   EXPECT_TRUE(scene.Rows.empty());

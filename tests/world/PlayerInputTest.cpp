@@ -1,8 +1,7 @@
-#include "world/Keyboard.h"
+#include "world/PlayerInput.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <string>
 
 #include "WorldTestSupport.h"
@@ -13,90 +12,98 @@ using namespace worldtest;
 
 namespace {
 
-class Keyboard : public TWorldTest {
-protected:
-  // The flags the tick reads, plus the jump, in one comparable value.
-  std::array<uint8_t, 7> Flags() const {
-    return {W.FKeyUp, W.FKeyDown, W.FKeyRight, W.FKeyLeft, W.FKeyFire, W.FJumping, W.FJumpStep};
-  }
-};
+class Input : public TWorldTest {};
 
-enum TFlag { Up, Down, Right, Left, Fire, NoFlag };
+// One of the held parts of an input, by name.
+struct THeldCase {
+  const char* Name;
+  uint8_t TPlayerInput::*Part;
+};
+const THeldCase HeldParts[] = {{"up", &TPlayerInput::Up},       {"down", &TPlayerInput::Down},
+                               {"right", &TPlayerInput::Right}, {"left", &TPlayerInput::Left},
+                               {"fire", &TPlayerInput::Fire}};
+
+TPlayerInput Holding(uint8_t TPlayerInput::*part) {
+  TPlayerInput input;
+  input.*part = 1;
+  return input;
+}
 
 } // namespace
 
-TEST_F(Keyboard, HeldKeysSetAndClearOnlyTheirOwnFlag) {
-  struct TCase {
-    uint16_t Key;
-    TFlag Flag;
-  };
-  const TCase cases[] = {{VkUp, Up},    {VkDown, Down},   {VkRight, Right}, {VkLeft, Left},
-                         {VkEnter, Fire}, {65, NoFlag},   {0, NoFlag},      {16, NoFlag},
-                         {VkEscape, NoFlag}};
-  // Mid-air, so that nothing but a flag could change.
+TEST_F(Input, HeldInputIsKeptUntilLetGoAndMovesNothingBeforeATick) {
+  // Mid-air, so that nothing but the held input could change.
   FillAll(W.FPassable, 1);
   MakeLocal(1, 300, 200);
-  for (const TCase& c : cases) {
-    SCOPED_TRACE("key " + std::to_string(c.Key));
-    std::array<uint8_t, 7> expected{};
-    if (c.Flag != NoFlag) expected[c.Flag] = 1;
-    const TKeyDownResult result = KeyDown(W, c.Key);
-    EXPECT_EQ(result, c.Key == VkEscape ? TKeyDownResult::Leave : TKeyDownResult::None);
-    EXPECT_EQ(Flags(), expected);
-    EXPECT_EQ(KeyDown(W, c.Key), result);  // a repeat changes nothing more
-    EXPECT_EQ(Flags(), expected);
-    KeyUp(W, c.Key);
-    EXPECT_EQ(Flags(), (std::array<uint8_t, 7>{}));
+  for (const THeldCase& c : HeldParts) {
+    SCOPED_TRACE(c.Name);
+    TakeInput(W, Holding(c.Part));
+    EXPECT_EQ(W.FHeld, Holding(c.Part));
+    TakeInput(W, Holding(c.Part));  // a repeat changes nothing more
+    EXPECT_EQ(W.FHeld, Holding(c.Part));
+    TakeInput(W, TPlayerInput{});
+    EXPECT_EQ(W.FHeld, TPlayerInput{});
+    EXPECT_EQ(W.FJumping, 0);
   }
-  // Releasing one key leaves the others held.
-  KeyDown(W, VkLeft);
-  KeyDown(W, VkEnter);
-  KeyUp(W, VkLeft);
-  EXPECT_EQ(Flags(), (std::array<uint8_t, 7>{0, 0, 0, 0, 1, 0, 0}));
+  // Letting go of one leaves the others held; presses are never held.
+  TPlayerInput both = Holding(&TPlayerInput::Left);
+  both.Fire = 1;
+  both.Jump = 1;
+  both.Buy = 1;
+  TakeInput(W, both);
+  TakeInput(W, Holding(&TPlayerInput::Fire));
+  EXPECT_EQ(W.FHeld, Holding(&TPlayerInput::Fire));
   EXPECT_EQ(W.LocalPlayer().X, 300);
   EXPECT_EQ(W.LocalPlayer().Y, 200);
 }
 
-TEST_F(Keyboard, EnterDownFiresNothingUntilATick) {
+TEST_F(Input, EnterDownFiresNothingUntilATick) {
   FillAll(W.FPassable, 1);
   MakeLocal(1, 300, 540, DirRight);
   W.FAmmo = 100;
-  KeyDown(W, VkEnter);
+  TakeInput(W, Holding(&TPlayerInput::Fire));
   EXPECT_EQ(W.FAmmo, 100);
   EXPECT_EQ(W.Bullets[1].Free, 1);
   EXPECT_EQ(W.LocalPlayer().Firing, 0);
 
   // Pressed and released between two ticks: never seen.
-  KeyUp(W, VkEnter);
-  EXPECT_EQ(GameTick(W).Firing, 0);
+  TakeInput(W, TPlayerInput{});
+  EXPECT_EQ(GameTick(W, W.FHeld).Firing, 0);
   EXPECT_EQ(W.FAmmo, 100);
   EXPECT_EQ(W.Bullets[1].Free, 1);
 }
 
-TEST_F(Keyboard, EnterUpClearsFiringOfTheLocalPlayerOnly) {
+TEST_F(Input, EnterUpClearsFiringOfTheLocalPlayerOnly) {
   W.FMySlot = 2;
   W.Players[0].Firing = 1;
   W.Players[2].Firing = 1;
   W.Players[3].Firing = 1;
-  W.FKeyFire = 1;
-  KeyUp(W, VkEnter);
-  EXPECT_EQ(W.FKeyFire, 0);
+  TakeInput(W, Holding(&TPlayerInput::Fire));
+  TakeInput(W, TPlayerInput{});
+  EXPECT_EQ(W.FHeld.Fire, 0);
   EXPECT_EQ(W.Players[2].Firing, 0);
   EXPECT_EQ(W.Players[0].Firing, 1);
   EXPECT_EQ(W.Players[3].Firing, 1);
 
-  // Arrow and Space releases never touch Firing.
+  // Arrows, a jump and a purchase let go of never touch Firing.
   W.Players[2].Firing = 1;
-  for (uint16_t key : {VkUp, VkDown, VkLeft, VkRight, VkSpace, VkEscape}) KeyUp(W, key);
+  for (const THeldCase& c : HeldParts) {
+    if (c.Part == &TPlayerInput::Fire) continue;
+    TakeInput(W, Holding(c.Part));
+    TakeInput(W, TPlayerInput{});
+  }
+  TakeInput(W, TPlayerInput{.Jump = 1, .Buy = 1});
+  TakeInput(W, TPlayerInput{});
   EXPECT_EQ(W.Players[2].Firing, 1);
 
   // Before the handshake the scratch record is the local player's.
   W.FMySlot = 0;
-  KeyUp(W, VkEnter);
+  TakeInput(W, Holding(&TPlayerInput::Fire));
+  TakeInput(W, TPlayerInput{});
   EXPECT_EQ(W.Players[0].Firing, 0);
 }
 
-TEST_F(Keyboard, SpaceStartsAJumpOnGroundOrLadderOnly) {
+TEST_F(Input, SpaceStartsAJumpOnGroundOrLadderOnly) {
   struct TCase {
     const char* Name;
     int32_t X, Y;
@@ -128,24 +135,24 @@ TEST_F(Keyboard, SpaceStartsAJumpOnGroundOrLadderOnly) {
     w.FMySlot = 4;  // the jump looks at the local record
     w.Players[4] = TPlayerState{c.X, c.Y, DirNone, 0, 0, 0, 100};
     w.Players[1] = TPlayerState{c.X, 531, DirNone, 0, 0, 0, 100};
-    EXPECT_EQ(KeyDown(w, VkSpace), TKeyDownResult::None);
+    TakeInput(w, WithJump(w));
     EXPECT_EQ(w.FJumping, c.Jumps ? 1 : 0);
     EXPECT_EQ(w.FJumpStep, 0);
   }
 }
 
-TEST_F(Keyboard, SpaceDuringAJumpChangesNothing) {
+TEST_F(Input, SpaceDuringAJumpChangesNothing) {
   MakeLocal(1, 300, 531);  // counts as ground
   W.FJumping = 1;
   W.FJumpStep = 3;
-  KeyDown(W, VkSpace);
+  TakeInput(W, WithJump(W));
   EXPECT_EQ(W.FJumping, 1);
   EXPECT_EQ(W.FJumpStep, 3);
-  KeyUp(W, VkSpace);
+  TakeInput(W, TPlayerInput{});
   EXPECT_EQ(W.FJumping, 1);
 }
 
-TEST_F(Keyboard, BuyKeyRefillsOnlyInsideTheOwnBase) {
+TEST_F(Input, BuyKeyRefillsOnlyInsideTheOwnBase) {
   struct TCase {
     uint8_t Team;
     int32_t X, Y;
@@ -157,41 +164,32 @@ TEST_F(Keyboard, BuyKeyRefillsOnlyInsideTheOwnBase) {
       {0, 0, 0, true},      {0, 80, 80, true},    {0, 81, 0, false},    {0, 0, 81, false},
       {0, -1, 0, false},    {0, 0, -1, false},    {0, 730, 530, false}, {0, 40, 40, true},
   };
-  const uint8_t buyKeys[] = {66, 98, 200, 232};
-  const uint8_t otherKeys[] = {65, 67, 97, 99, 199, 201, 231, 233, 32, 13};
   for (const TCase& c : cases) {
     SCOPED_TRACE("team " + std::to_string(c.Team) + " at (" + std::to_string(c.X) + "," + std::to_string(c.Y) + ")");
     EXPECT_EQ(InsideBase(c.Team, c.X, c.Y), c.Inside);
     W.FTeam = c.Team;
     MakeLocal(6, c.X, c.Y);
     W.FMoney = 7;
-    for (uint8_t key : buyKeys) {
-      W.FAmmo = 3;
-      KeyPress(W, key);
-      EXPECT_EQ(W.FAmmo, c.Inside ? 100 : 3) << "key " << int(key);
-    }
-    for (uint8_t key : otherKeys) {
-      W.FAmmo = 3;
-      KeyPress(W, key);
-      EXPECT_EQ(W.FAmmo, 3) << "key " << int(key);
-    }
+    W.FAmmo = 3;
+    TakeInput(W, WithBuy(W));
+    EXPECT_EQ(W.FAmmo, c.Inside ? 100 : 3);
     EXPECT_EQ(W.FMoney, 7);  // nothing is spent
   }
 }
 
-TEST_F(Keyboard, BuyKeyIgnoresHealthMoneyAndAFullMagazine) {
+TEST_F(Input, BuyKeyIgnoresHealthMoneyAndAFullMagazine) {
   MakeLocal(1, 10, 10);
   W.LocalPlayer().Health = 0;
   W.FMoney = 0;
   W.FAmmo = 0;
-  KeyPress(W, 'b');
+  TakeInput(W, WithBuy(W));
   EXPECT_EQ(W.FAmmo, 100);
-  KeyPress(W, 'B');
+  TakeInput(W, WithBuy(W));
   EXPECT_EQ(W.FAmmo, 100);
   EXPECT_EQ(W.LocalPlayer().Health, 0);
 }
 
-TEST_F(Keyboard, HalfSecondFlipsTheObjectFrame) {
+TEST_F(Input, HalfSecondFlipsTheObjectFrame) {
   MakeLocal(1, 300, 300);
   HalfSecondTick(W);
   EXPECT_EQ(W.FTileFrame, 1);
@@ -199,7 +197,7 @@ TEST_F(Keyboard, HalfSecondFlipsTheObjectFrame) {
   EXPECT_EQ(W.FTileFrame, 0);
 }
 
-TEST_F(Keyboard, HalfSecondBringsADeadPlayerBackAtTheTeamsPlace) {
+TEST_F(Input, HalfSecondBringsADeadPlayerBackAtTheTeamsPlace) {
   struct TCase {
     uint8_t Team;
     TPoint Place;
@@ -217,8 +215,8 @@ TEST_F(Keyboard, HalfSecondBringsADeadPlayerBackAtTheTeamsPlace) {
     w.FMoney = 60;
     w.FJumping = 1;
     w.FJumpStep = 2;
-    w.FKeyRight = 1;
-    w.FKeyFire = 1;
+    w.FHeld.Right = 1;
+    w.FHeld.Fire = 1;
     HalfSecondTick(w);
     const TPlayerState& p = w.Players[5];
     EXPECT_EQ((TPoint{p.X, p.Y}), c.Place);
@@ -231,12 +229,12 @@ TEST_F(Keyboard, HalfSecondBringsADeadPlayerBackAtTheTeamsPlace) {
     EXPECT_EQ(p.Team, 1);
     EXPECT_EQ(w.FJumping, 1);
     EXPECT_EQ(w.FJumpStep, 2);
-    EXPECT_EQ(w.FKeyRight, 1);
-    EXPECT_EQ(w.FKeyFire, 1);
+    EXPECT_EQ(w.FHeld.Right, 1);
+    EXPECT_EQ(w.FHeld.Fire, 1);
   }
 }
 
-TEST_F(Keyboard, HalfSecondLeavesALivePlayerAlone) {
+TEST_F(Input, HalfSecondLeavesALivePlayerAlone) {
   W.FTeam = TeamCounterTerrorists;
   MakeLocal(2, 400, 300);
   W.LocalPlayer().Health = 5;

@@ -1,10 +1,9 @@
-#include "client/match/MatchView.h"
+#include "gameclient/MatchView.h"
 
 #include <algorithm>
 #include <utility>
 #include <variant>
 
-#include "client/match/ChatInput.h"
 #include "protocol/MatchText.h"
 
 namespace {
@@ -17,12 +16,11 @@ TMatchNotice NoticeOf(TMatchNoticeKind kind) {
 
 }  // namespace
 
-void TMatchView::Begin(int slot, std::string name, int relayPort, std::string mapName) {
+void TMatchView::Begin(int slot, std::string name, int relayPort) {
   *this = TMatchView();
   FSlot = slot;
   FName = NameRefusal(name) ? DefaultName(slot) : std::move(name);
   FRelayPort = relayPort;
-  FMapName = std::move(mapName);
 }
 
 TMatchOutput TMatchView::Connected(int64_t nowMs) {
@@ -86,6 +84,7 @@ void TMatchView::Apply(const TWelcomeLine& l, int64_t, TMatchOutput&) {
 }
 
 void TMatchView::Apply(const TCloseLine& l, int64_t nowMs, TMatchOutput& out) {
+  FClose = l;
   const bool welcomed = FState == TState::Welcomed;
   FState = TState::Ended;
   out.Close = true;
@@ -136,18 +135,9 @@ void TMatchView::Apply(const TChatLine& l, int64_t nowMs, TMatchOutput&) {
   if (FChat.size() > ChatMaxEntries) FChat.pop_front();
 }
 
-void TMatchView::Apply(const TRoundLine& l, int64_t nowMs, TMatchOutput& out) {
-  const bool wasOver = FRound && FRound->State == TRoundState::Over;
+void TMatchView::Apply(const TRoundLine& l, int64_t nowMs, TMatchOutput&) {
   FRound = l;
   FRoundAtMs = nowMs;
-  if (l.State != TRoundState::Running) return;
-  // The host's map choice reaches a client as the next round starts on it.
-  if (l.MapName != FMapName) {
-    FMapName = l.MapName;
-    out.LoadMap = l.MapName;
-    out.StartRound = true;
-  }
-  if (wasOver) out.StartRound = true;
 }
 
 void TMatchView::Apply(const TPingLine& l, int64_t, TMatchOutput& out) {
@@ -178,47 +168,4 @@ std::string TMatchView::NameOf(int slot) const {
 std::optional<int32_t> TMatchView::TeamOf(int slot) const {
   if (!SlotInRange(slot) || !FRows[slot]) return std::nullopt;
   return FRows[slot]->Team;
-}
-
-namespace {
-
-// Whole seconds still to go of `seconds` given at `atMs`, rounded up.
-int SecondsLeft(int32_t seconds, int64_t atMs, int64_t nowMs) {
-  const int64_t leftMs = int64_t{seconds} * 1000 - std::max<int64_t>(0, nowMs - atMs);
-  return leftMs <= 0 ? 0 : static_cast<int>((leftMs + 999) / 1000);
-}
-
-}  // namespace
-
-TMatchScene BuildScene(const TMatchView& view, int64_t nowMs, bool tabHeld, const TChatInput& chat) {
-  TMatchScene scene;
-  scene.OwnSlot = view.OwnSlot();
-  for (const std::optional<TPlayerLine>& row : view.Rows()) {
-    if (!row) continue;
-    scene.Names[row->Slot] = row->Name;
-    scene.Rows.push_back(TScoreRow{row->Slot, row->Name, row->Team, row->Kills, row->Deaths, row->RttMs,
-                                   row->Slot == view.OwnSlot()});
-  }
-  if (view.Welcomed() && scene.Names[view.OwnSlot()].empty())
-    scene.Names[view.OwnSlot()] = view.NameOf(view.OwnSlot());
-  for (const TMatchView::TTimedFeed& f : view.Feed())
-    if (nowMs - f.AtMs < FeedShownMs) scene.Feed.push_back(f.Entry);
-  for (const TMatchView::TTimedChat& c : view.Chat())
-    if (nowMs - c.AtMs < ChatShownMs) scene.Chat.push_back(c.Entry);
-  scene.ShowScoreboard = tabHeld;
-  if (const std::optional<TRoundLine>& round = view.Round()) {
-    scene.ScoreT = round->ScoreT;
-    scene.ScoreCT = round->ScoreCT;
-    scene.ScoreLimit = round->ScoreLimit;
-    const int left = SecondsLeft(round->TimeLeftS, view.RoundAtMs(), nowMs);
-    if (round->State == TRoundState::Over)
-      scene.Banner = TRoundBanner{round->ScoreT, round->ScoreCT, left};
-    else if (round->TimeLimitS > 0)
-      scene.SecondsLeft = left;
-  }
-  if (chat.Open()) {
-    scene.Typing = chat.Text();
-    scene.TypingToTeam = chat.ToTeam();
-  }
-  return scene;
 }

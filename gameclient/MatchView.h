@@ -3,7 +3,8 @@
 // which slot and under what name, the scoreboard, the kill feed, chat, the
 // round, and what to tell the player. Plain C++ driven by the channel's
 // events, the game's own acts and a millisecond clock; every call returns
-// the lines to send and what the game must do.
+// the lines to send. What a round means for the game is the client core's
+// (TGameClient).
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -11,11 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "client/match/MatchScene.h"
+#include "gameclient/MatchScene.h"
 #include "protocol/Limits.h"
 #include "protocol/MatchLines.h"
-
-class TChatInput;
 
 // How long things stay on the screen, and how many at once.
 constexpr int64_t FeedShownMs = 5000;
@@ -26,8 +25,6 @@ constexpr int64_t NoticeShownMs = 5000;
 
 struct TMatchOutput {
   std::vector<std::string> Send;       // built lines with their LF, in order
-  bool StartRound = false;             // a new round began here: the own player starts again (StartRound)
-  std::optional<std::string> LoadMap;  // load this map (UTF-8 bare file name) first, then start the round
   bool Close = false;                  // the server ended the channel: close it
   bool operator==(const TMatchOutput&) const = default;
 };
@@ -52,9 +49,9 @@ class TMatchView {
 public:
   // A new game: the relay's handshake gave `slot` (1..MaxSlot) on the
   // connection from local port `relayPort`; `name` is the player's choice
-  // ("" or an invalid one: "Player N"), `mapName` the map loaded now (UTF-8).
-  // Everything of an earlier game is forgotten.
-  void Begin(int slot, std::string name, int relayPort, std::string mapName);
+  // ("" or an invalid one: "Player N"). Everything of an earlier game is
+  // forgotten.
+  void Begin(int slot, std::string name, int relayPort);
   // The channel is connected: the hello. A hello that cannot be built ends
   // the channel as if the server had none.
   TMatchOutput Connected(int64_t nowMs);
@@ -71,11 +68,12 @@ public:
 
   bool Welcomed() const { return FState == TState::Welcomed; }
   int OwnSlot() const { return FSlot; }
-  const std::string& MapName() const { return FMapName; }
   // The slot's name as the server last gave it; "Player N" when it gave none; "" for no slot.
   std::string NameOf(int slot) const;
   // The notice to show now, if any.
   std::optional<TMatchNotice> Notice(int64_t nowMs) const;
+  // The server's close line, once one came (a refused hello's too).
+  const std::optional<TCloseLine>& Closed() const { return FClose; }
 
   // For BuildScene.
   struct TTimedFeed {
@@ -114,17 +112,12 @@ private:
   int FSlot = 0;
   std::string FName;      // asked for in the hello
   int FRelayPort = 0;
-  std::string FMapName;   // the map loaded now, UTF-8
   std::array<std::optional<TPlayerLine>, MaxSlot + 1> FRows{};  // by slot; index 0 unused
   std::deque<TTimedFeed> FFeed;  // oldest first, at most FeedMaxEntries
   std::deque<TTimedChat> FChat;  // oldest first, at most ChatMaxEntries
   std::optional<TRoundLine> FRound;  // the last round line
   int64_t FRoundAtMs = 0;            // when it came, for its countdown
+  std::optional<TCloseLine> FClose;  // the server's last word, welcomed or not
   std::optional<TMatchNotice> FNotice;
   int64_t FNoticeAtMs = 0;
 };
-
-// The frame's match overlay: names over the soldiers, feed, chat, the
-// scoreboard while Tab is held, the round, the line being typed. The notice
-// is left for the window to word (TMatchView::Notice).
-TMatchScene BuildScene(const TMatchView& view, int64_t nowMs, bool tabHeld, const TChatInput& chat);
