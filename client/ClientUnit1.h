@@ -42,6 +42,8 @@ public:
   const TSession& Session() const { return FSession; }
   // Where the picture goes in the window, in device pixels.
   const TPresentLayout& Layout() const { return FPresenter.Layout(); }
+  // What is painted over the picture, as the last frame set it.
+  const TMatchOverlay& Overlay() const { return FPresenter.Overlay(); }
 
   QTimer Timer4;  // 7 s: the title sequence
 

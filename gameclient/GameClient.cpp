@@ -171,7 +171,6 @@ void TGameClient::TakeRound(const TRoundLine& round, bool wasOver, TMatchNews& n
                           ? TakeMap(name)
                           : TMapRefused{round.MapName, "a name code page 1251 cannot spell"};
     if (news.MapRefused) {
-      news.MapRefused->Name = round.MapName;
       FRefusedMap = round.MapName;
     } else {
       FRefusedMap.clear();

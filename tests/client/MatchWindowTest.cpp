@@ -290,15 +290,22 @@ private slots:
   // take it away, and Tab moves no focus.
   void tabHoldsTheScoreboard() {
     auto form = Playing();
+    // The frame each key draws paints the board at once, not at the next tick.
+    form->Frames().Redraw();
+    const std::size_t without = form->Overlay().Items().size();
     QVERIFY(!Scene(*form).ShowScoreboard);
     Press(form.get(), Qt::Key_Tab, "\t");
     QVERIFY(Scene(*form).ShowScoreboard);
+    const std::size_t with = form->Overlay().Items().size();
+    QVERIFY(with > without);
     Release(form.get(), Qt::Key_Tab, true);
     Press(form.get(), Qt::Key_Tab, "\t", true);
     QVERIFY(Scene(*form).ShowScoreboard);
+    QCOMPARE(form->Overlay().Items().size(), with);
     QVERIFY(form->hasFocus() || !form->isActiveWindow());
     Release(form.get(), Qt::Key_Tab);
     QVERIFY(!Scene(*form).ShowScoreboard);
+    QCOMPARE(form->Overlay().Items().size(), without);
   }
 
   // A whole game: the hello proves the relay's slot by its port and carries

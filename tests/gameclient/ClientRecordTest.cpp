@@ -20,24 +20,12 @@
 #include "platform/Cp1251.h"
 #include "protocol/MatchLines.h"
 #include "protocol/Messages.h"
+#include "tests/support/Fingerprint.h"
 #include "tests/support/GameContent.h"
 
 namespace {
 
 constexpr int RecordTicks = 3000;  // five minutes of play
-
-// FNV-1a, 64 bits.
-class TFingerprint {
-public:
-  void Add(const std::string& bytes) {
-    for (const unsigned char c : bytes) FValue = (FValue ^ c) * 1099511628211ull;
-    FValue = (FValue ^ 0xFF) * 1099511628211ull;  // ends each piece
-  }
-  uint64_t Value() const { return FValue; }
-
-private:
-  uint64_t FValue = 14695981039346656037ull;
-};
 
 // The window's keys: a fixed sequence, three chances a tick.
 struct TRandom {

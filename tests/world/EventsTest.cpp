@@ -21,6 +21,17 @@ std::vector<TGameEvent> Taken(const TWorld& world) { return {world.FEvents.begin
 
 using K = TEventKind;
 
+// Local player 1 on the floor of a map whose bottom row is solid, with ten
+// shots.
+std::unique_ptr<TWorld> OnTheFloor() {
+  auto world = std::make_unique<TWorld>();
+  LoadMap(*world, TMapBuilder('1').Rows(30, 30, '5').Lines());
+  world->FMySlot = 1;
+  world->FAmmo = 10;
+  world->Players[1] = TPlayerState{300, 520, DirRight, 0, 0, 0, 100};
+  return world;
+}
+
 TEST(Events, EachRuleNotesWhatHappened) {
   struct TCase {
     const char* Name;
@@ -63,12 +74,8 @@ TEST(Events, EachRuleNotesWhatHappened) {
       {"a quiet tick", [](TWorld& w) { w.FHeld.Right = 1; GameTick(w, w.FHeld); }, {}},
   };
   for (const TCase& c : cases) {
-    auto world = std::make_unique<TWorld>();
+    auto world = OnTheFloor();
     TWorld& w = *world;
-    LoadMap(w, TMapBuilder('1').Rows(30, 30, '5').Lines());
-    w.FMySlot = 1;
-    w.FAmmo = 10;
-    w.Players[1] = TPlayerState{300, 520, DirRight, 0, 0, 0, 100};
     w.Players[2] = TPlayerState{500, 520, DirLeft, 0, 1, 0, 100};
     c.Act(w);
     EXPECT_EQ(Taken(w), c.Expected) << c.Name;
@@ -90,12 +97,8 @@ TEST(Events, AFullListCountsWhatItDrops) {
 // happens before the next tick; then the next tick starts afresh. Readers
 // each take every event once, in any order, without taking it from another.
 TEST(Events, EachTickHasItsOwnListAndEachReaderItsOwnPlace) {
-  auto world = std::make_unique<TWorld>();
+  auto world = OnTheFloor();
   TWorld& w = *world;
-  LoadMap(w, TMapBuilder('1').Rows(30, 30, '5').Lines());
-  w.FMySlot = 1;
-  w.FAmmo = 10;
-  w.Players[1] = TPlayerState{300, 520, DirRight, 0, 0, 0, 100};
   TEventCursor sound, report;
 
   TPlayerInput fire;

@@ -65,7 +65,8 @@ TEST(KeyBindings, RebindGivesFreeKeysAndRefusesOthersWithTheReason) {
 
 TEST(KeyBindings, KeysWorkInEitherLayoutAndResetRestoresTheDefaults) {
   TKeyBindings keys = Defaults();
-  EXPECT_EQ(keys.ActionOf(u'И'), A::Buy);
+  // The buy key is B, or И on the same key of a Russian layout, in either case.
+  for (const int key : {int('B'), int(u'И'), int(u'и')}) EXPECT_EQ(keys.ActionOf(key), A::Buy) << key;
   EXPECT_EQ(keys.ActionOf(KEscape), A::Leave);
   EXPECT_EQ(keys.ActionOf('N'), std::nullopt);
   EXPECT_EQ(keys.ActionOf(0), std::nullopt);
