@@ -5,14 +5,16 @@ cd "$(dirname "$0")"
 
 ./scripts/install-deps.sh --test
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDORVEX_WERROR=ON -DBUILD_TESTING=ON
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDORVEX_WERROR=ON -DBUILD_TESTING=ON \
+  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 cmake --build build --parallel "$(nproc)"
 ctest --test-dir build --output-on-failure --parallel "$(nproc)"
 
-# The .deb built and its programs started from an unpacked copy, short fuzzing
-# runs, then the tests again under ASan and UBSan. CI runs all three;
-# DORVEX_QUICK=1 skips them for a fast local loop.
+# Every source through clang++ too, the .deb built and its programs started
+# from an unpacked copy, short fuzzing runs, then the tests again under ASan
+# and UBSan. CI runs all four; DORVEX_QUICK=1 skips them for a fast local loop.
 if [ "${DORVEX_QUICK:-0}" != 1 ]; then
+  ./scripts/clang-check.sh
   ./scripts/package-check.sh
   ./scripts/fuzz.sh
   ./scripts/sanitize.sh

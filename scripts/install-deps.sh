@@ -31,7 +31,7 @@ TEST_PACKAGES=(
   # A private sound server with a null sink and its recorder (sound_process_tests).
   pulseaudio
   pulseaudio-utils
-  # Fuzzing (clang's libFuzzer and sanitizer runtimes) and the sanitizer run.
+  # Fuzzing (clang's libFuzzer and sanitizer runtimes), the sanitizer run and the clang++ check.
   clang
   libclang-rt-14-dev
   jq

@@ -10,7 +10,7 @@ int32_t Wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v));
 }  // namespace
 
 std::optional<TPoint> BulletStart(int32_t x, int32_t y, uint8_t dir, int32_t spread) {
-  const TDirection* d = DirectionOf(dir);
+  const std::optional<TDirection> d = DirectionOf(dir);
   if (!d) return std::nullopt;
   // The spread goes across the line of flight.
   const int64_t acrossX = d->Dx == 0 ? spread : 0, acrossY = d->Dy == 0 ? spread : 0;

@@ -47,7 +47,7 @@ inline bool InLiveArea(int64_t x, int64_t y) { return x > 0 && x < ScreenWidth &
 // Inline: the bullet pass runs it for every bullet in flight, every tick.
 inline std::optional<TPoint> FlightStepFrom(TPoint at, uint16_t dir, const TGrid& passable) {
   if (!InLiveArea(at.X, at.Y) || passable.At(at.Y, at.X) != 1) return std::nullopt;
-  const TDirection* d = DirectionOf(dir);
+  const std::optional<TDirection> d = DirectionOf(dir);
   if (!d) return std::nullopt;
   const TPoint next{at.X + FlightStep * d->Dx, at.Y + FlightStep * d->Dy};
   if (passable.At(next.Y, next.X) != 1) return std::nullopt;

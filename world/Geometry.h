@@ -1,6 +1,7 @@
 #pragma once
 // The playfield's sizes and the directions, shared by every rule.
 #include <cstdint>
+#include <optional>
 
 // The map: 40 columns by 30 rows of 20-pixel cells, on an 800x600 screen.
 constexpr int MapColumns = 40;
@@ -32,17 +33,17 @@ struct TDirection {
   int32_t ShotX = 0, ShotY = 0;    // a shot's start from the sprite's corner, before spread
 };
 
-// A shot starts 12 pixels beyond the sprite's edge.
-inline constexpr TDirection Directions[] = {
-    {},                   // DirNone: not a direction
-    {0, 1, 20, 72},       // DirDown
-    {0, -1, 40, -12},     // DirUp
-    {1, 0, 72, 20},       // DirRight
-    {-1, 0, -12, 20},     // DirLeft
-};
-
-// Direction dir, DirDown..DirLeft; null for anything else. Wide enough for a
-// bullet's 16-bit direction, which must not wrap onto a real one.
-constexpr const TDirection* DirectionOf(uint32_t dir) {
-  return dir >= DirDown && dir <= DirLeft ? &Directions[dir] : nullptr;
+// Direction dir, DirDown..DirLeft; none for anything else. Wide enough for
+// a bullet's 16-bit direction, which must not wrap onto a real one. A shot
+// starts 12 pixels beyond the sprite's edge. A switch, not a table: inlined
+// into the bullets' flight it leaves each direction a straight path, which
+// the flight pass over 10,000 bullets a tick notices.
+constexpr std::optional<TDirection> DirectionOf(uint32_t dir) {
+  switch (dir) {
+    case DirDown: return TDirection{0, 1, 20, 72};
+    case DirUp: return TDirection{0, -1, 40, -12};
+    case DirRight: return TDirection{1, 0, 72, 20};
+    case DirLeft: return TDirection{-1, 0, -12, 20};
+    default: return std::nullopt;
+  }
 }

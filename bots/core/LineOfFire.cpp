@@ -42,7 +42,7 @@ TShotOdds ShotOdds(const TGrid& passable, const TPlayerTable& players, const TSl
   // here without a flight.
   THitBox strip{std::min(first->X, last->X), std::min(first->Y, last->Y), std::max(first->X, last->X),
                 std::max(first->Y, last->Y)};
-  const TDirection& d = *DirectionOf(dir);
+  const TDirection d = *DirectionOf(dir);
   const int64_t reach = int64_t{FlightStep} * MaxFlightTicks;
   (d.Dx < 0 ? strip.Left : strip.Right) += reach * d.Dx;
   (d.Dy < 0 ? strip.Top : strip.Bottom) += reach * d.Dy;

@@ -72,7 +72,7 @@ TPoint BulletAlong(const TBullet& b, const TGrid& passable, const THitBoxes& box
   const TPoint at{b.X, b.Y};
   // The next pass hits before it moves anything.
   if (pixels <= 0 || boxes.Hold(b.X, b.Y)) return at;
-  const TDirection* d = DirectionOf(b.Dir);
+  const std::optional<TDirection> d = DirectionOf(b.Dir);
   if (!d) return at;
   const int32_t dx = d->Dx, dy = d->Dy;
   const int32_t along = FlightStepFrom(at, b.Dir, passable)

@@ -54,7 +54,7 @@ TEST(BulletStart, TwelvePixelsBeyondTheSpriteWithSpreadAcrossTheFlight) {
 
 // Only 1..4 are directions: a bullet's 16-bit direction must not wrap onto one.
 TEST(Directions, NothingButTheFourIsADirection) {
-  for (uint32_t dir : {0u, 5u, 255u, 256u + DirRight, 65535u}) EXPECT_EQ(DirectionOf(dir), nullptr) << dir;
+  for (uint32_t dir : {0u, 5u, 255u, 256u + DirRight, 65535u}) EXPECT_FALSE(DirectionOf(dir)) << dir;
   TGrid open;
   FillAll(open, 1);
   EXPECT_FALSE(FlightStepFrom({400, 300}, 256 + DirRight, open).has_value());
