@@ -28,7 +28,7 @@ public:
   TFrameLoop(TGameSession& game, TDisplay& display, TWindowPresenter& presenter, QWidget& window,
              TFramePacing pacing);
 
-  // What the spec calls Render: starts Timer1 and Timer2 if off (any key
+  // The window's Render: starts Timer1 and Timer2 if off (any key
   // starts the clock, even before the game: the ticks then move the scratch
   // record); draws a game frame while the game runs.
   void Redraw();
